@@ -1,0 +1,137 @@
+#include "bounded_server.h"
+
+#include <arpa/inet.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace track_server {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int to_ms(time_t sec, time_t usec) { return static_cast<int>(sec * 1000 + usec / 1000); }
+
+bool wait_ready(socket_t sock, short events, int timeout_ms) {
+  pollfd p{sock, events, 0};
+  int n;
+  do {
+    n = ::poll(&p, 1, timeout_ms);
+  } while (n < 0 && errno == EINTR);
+  return n > 0 && (p.revents & (events | POLLHUP | POLLERR)) != 0;
+}
+
+void address_of(socket_t sock, bool peer, std::string& ip, int& port) {
+  sockaddr_in addr{};
+  socklen_t len = sizeof(addr);
+  int rc = peer ? ::getpeername(sock, reinterpret_cast<sockaddr*>(&addr), &len)
+                : ::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len);
+  if (rc != 0 || addr.sin_family != AF_INET) return;
+  char text[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &addr.sin_addr, text, sizeof(text))) ip = text;
+  port = ntohs(addr.sin_port);
+}
+
+// A buffered socket stream with a byte and time allowance per request. The
+// library reads request lines a byte at a time, hence the buffer.
+class BudgetStream : public httplib::Stream {
+ public:
+  BudgetStream(socket_t sock, int read_timeout_ms, int write_timeout_ms)
+      : sock_(sock), read_timeout_ms_(read_timeout_ms), write_timeout_ms_(write_timeout_ms) {}
+
+  void start_request(std::size_t bytes, int deadline_ms) {
+    allowance_ = bytes;
+    deadline_ = Clock::now() + std::chrono::milliseconds(deadline_ms);
+  }
+  bool exhausted() const { return allowance_ == 0 || Clock::now() >= deadline_; }
+  bool has_buffered() const { return begin_ < end_; }
+
+  bool is_readable() const override { return has_buffered() || wait_ready(sock_, POLLIN, read_wait_ms()); }
+  bool is_writable() const override { return wait_ready(sock_, POLLOUT, write_timeout_ms_); }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (exhausted()) return -1;
+    if (!has_buffered() && !fill()) return -1;
+    size_t n = std::min({size, end_ - begin_, allowance_});
+    std::memcpy(ptr, buf_ + begin_, n);
+    begin_ += n;
+    allowance_ -= n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!is_writable()) return -1;
+    ssize_t n;
+    do {
+      n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    return n;
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { address_of(sock_, true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { address_of(sock_, false, ip, port); }
+  socket_t socket() const override { return sock_; }
+
+ private:
+  int read_wait_ms() const {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, std::min<long long>(left, read_timeout_ms_)));
+  }
+
+  bool fill() {
+    if (!wait_ready(sock_, POLLIN, read_wait_ms())) return false;
+    ssize_t n;
+    do {
+      n = ::recv(sock_, buf_, sizeof(buf_), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    begin_ = 0;
+    end_ = static_cast<size_t>(n);
+    return true;
+  }
+
+  socket_t sock_;
+  int read_timeout_ms_;
+  int write_timeout_ms_;
+  std::size_t allowance_ = 0;
+  Clock::time_point deadline_{};
+  char buf_[16 * 1024];
+  size_t begin_ = 0;
+  size_t end_ = 0;
+};
+
+}  // namespace
+
+// Waits up to the keep-alive timeout for the next request, in short steps so
+// that a stopped server lets its connections go at once.
+bool BoundedServer::wait_for_request(socket_t sock) const {
+  const auto until = Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+  while (svr_sock_ != INVALID_SOCKET) {
+    if (wait_ready(sock, POLLIN, 50)) return true;
+    if (Clock::now() >= until) return false;
+  }
+  return false;
+}
+
+bool BoundedServer::process_and_close_socket(socket_t sock) {
+  BudgetStream strm(sock, to_ms(read_timeout_sec_, read_timeout_usec_), to_ms(write_timeout_sec_, write_timeout_usec_));
+  bool ok = false;
+  for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
+    if (!strm.has_buffered() && !wait_for_request(sock)) break;
+    strm.start_request(max_request_bytes_, request_deadline_ms_);
+    bool closed = false;
+    ok = process_request(strm, left == 1, closed, nullptr);
+    if (!ok || closed || strm.exhausted()) break;
+  }
+  ::shutdown(sock, SHUT_RDWR);
+  ::close(sock);
+  return ok;
+}
+
+}  // namespace track_server

@@ -1,0 +1,71 @@
+#include "file_reader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace track_server {
+
+namespace {
+
+std::optional<FileStamp> stamp_from(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  FileStamp s;
+  s.device = st.st_dev;
+  s.inode = st.st_ino;
+  s.size = st.st_size;
+  s.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return s;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::optional<FileStamp> stamp_of(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return stamp_from(st);
+}
+
+std::optional<FileHead> read_file_head(const std::string& path, std::size_t max_bytes) {
+  // O_NONBLOCK keeps the open itself from waiting on a FIFO; the fstat check
+  // below then refuses it.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+  auto stamp = stamp_from(st);
+  if (!stamp) return std::nullopt;
+
+  FileHead head;
+  head.stamp = *stamp;
+  // One byte beyond the cap tells whether anything was left unread.
+  head.bytes.resize(max_bytes + 1);
+  std::size_t got = 0;
+  while (got < head.bytes.size()) {
+    ssize_t n = ::read(fd.get(), head.bytes.data() + got, head.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  head.cut = got > max_bytes;
+  head.bytes.resize(head.cut ? max_bytes : got);
+  return head;
+}
+
+}  // namespace track_server

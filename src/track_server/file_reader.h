@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace track_server {
+
+// What identifies one version of a file on disk; a change in any field means
+// a cached reading is stale.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long mtime_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+struct FileHead {
+  std::string bytes;   // at most the cap
+  bool cut = false;    // the file holds more than was read
+  FileStamp stamp;
+};
+
+// Stamp of a regular file; empty for anything else or on error.
+std::optional<FileStamp> stamp_of(const std::string& path);
+
+// Reads at most max_bytes from the start of a regular file. Refuses FIFOs,
+// devices and folders, which could block a worker or never end.
+std::optional<FileHead> read_file_head(const std::string& path, std::size_t max_bytes);
+
+}  // namespace track_server

@@ -1,0 +1,101 @@
+#include "launch.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <ostream>
+#include <pthread.h>
+#include <thread>
+
+#include "server.h"
+#include "session_store.h"
+
+namespace track_server {
+
+namespace {
+
+// Does a track_server answer on this port? Only asked after a failed bind.
+bool server_already_running(int port) {
+  httplib::Client client(kHost, port);
+  client.set_connection_timeout(3);
+  client.set_read_timeout(3);
+  auto res = client.Get("/");
+  return res && res->get_header_value("Server") == kServerName;
+}
+
+sigset_t stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+// Stops the server on a stop signal. The signals are blocked in every thread
+// (the workers inherit the mask) and taken here with sigwait, so stopping
+// runs as ordinary code rather than in a signal handler.
+class SignalStopper {
+ public:
+  explicit SignalStopper(httplib::Server& svr) : svr_(svr) {
+    sigset_t set = stop_signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    thread_ = std::thread([this] { wait(); });
+  }
+  ~SignalStopper() {
+    done_ = true;
+    pthread_kill(thread_.native_handle(), SIGTERM);  // wakes sigwait
+    thread_.join();
+  }
+  SignalStopper(const SignalStopper&) = delete;
+  SignalStopper& operator=(const SignalStopper&) = delete;
+
+ private:
+  void wait() {
+    sigset_t set = stop_signals();
+    int sig = 0;
+    sigwait(&set, &sig);
+    // A signal that comes before the accept loop runs would be lost by
+    // stop(); wait for the loop unless the server has already ended.
+    while (!done_ && !svr_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    svr_.stop();
+  }
+
+  httplib::Server& svr_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+}  // namespace
+
+int run_server(const Options& options, std::ostream& out, std::ostream& err) {
+  std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the server
+  SessionStore store(options.sessions_dir);
+  auto svr = make_server(store);
+
+  int port = options.port;
+  bool bound = port == 0 ? (port = svr->bind_to_any_port(kHost)) > 0 : svr->bind_to_port(kHost, port);
+  if (!bound) {
+    if (options.port != 0 && server_already_running(options.port)) {
+      out << "track_server: a server is already running on http://" << kHost << ":" << options.port
+          << "/; this start ends and leaves it running." << std::endl;
+      return 0;
+    }
+    err << "track_server: cannot listen on " << kHost << ":" << options.port
+        << "; the port is in use by another program or not allowed." << std::endl;
+    return 1;
+  }
+
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.sessions_dir, ec))
+    err << "track_server: the sessions folder " << options.sessions_dir
+        << " does not exist (yet); every session is not found until it does." << std::endl;
+  out << "track_server: serving " << options.sessions_dir << " on http://" << kHost << ":" << port << "/"
+      << std::endl;
+
+  SignalStopper stopper(*svr);
+  return svr->listen_after_bind() ? 0 : 1;
+}
+
+}  // namespace track_server

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "options.h"
+
+namespace track_server {
+
+inline constexpr const char* kHost = "127.0.0.1";
+
+// Binds 127.0.0.1:port and serves until SIGINT, SIGTERM or SIGHUP. When
+// another track_server already holds the port, says so and returns 0 at
+// once, leaving that one alone. Returns the process exit status.
+int run_server(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace track_server
