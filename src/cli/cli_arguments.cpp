@@ -1,0 +1,74 @@
+#include "cli_arguments.h"
+
+namespace korvan::cli {
+
+const char* const kUsage =
+    "korvan-cli [--install DIR] [--answer yes|no] -w WORKSPACE VERB [ARGS...]\n"
+    "  new                   create an empty workspace file at WORKSPACE (refused when the file exists)\n"
+    "  tree                  print the project tree\n"
+    "  load TYPE FILE...     load files as items of TYPE (a type name in any case: cod, bed, fasta, mat, matl, cons, consl, bar, browserini, txt, or na for an untyped file)\n"
+    "  load-genome FILE      load a genome database description file\n"
+    "  merge FILE            merge a workspace file into the project\n"
+    "  export ITEM FILE      write one item as a one-item workspace file\n"
+    "  delete ITEM           delete an item\n"
+    "  sort CATEGORY         sort a category, named by its section keyword (region, motif, ...)\n"
+    "  set-default ITEM      make a genome database or a browser session the default\n"
+    "korvan-cli --help       usage\n"
+    "\n"
+    "ITEM is a category's section keyword, a slash and the item's name: region/peaks.cod.\n"
+    "Exit status: 0 done; 1 refused or failed; 2 usage error.\n";
+
+std::optional<CliArguments> ParseArguments(const std::vector<std::string>& argv,
+                                           std::string& error) {
+  CliArguments args;
+  std::size_t i = 1;
+  const auto value = [&](const std::string& option) -> const std::string* {
+    if (i + 1 >= argv.size()) {
+      error = option + " needs a value";
+      return nullptr;
+    }
+    return &argv[++i];
+  };
+  for (; i < argv.size(); ++i) {
+    const std::string& arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      args.help = true;
+      return args;
+    }
+    if (arg == "--install") {
+      const auto* folder = value(arg);
+      if (folder == nullptr) return std::nullopt;
+      args.installFolder = *folder;
+    } else if (arg == "--answer") {
+      const auto* answer = value(arg);
+      if (answer == nullptr) return std::nullopt;
+      if (*answer != "yes" && *answer != "no") {
+        error = "--answer takes yes or no";
+        return std::nullopt;
+      }
+      args.answerYes = *answer == "yes";
+    } else if (arg == "-w" || arg == "--workspace") {
+      const auto* workspace = value(arg);
+      if (workspace == nullptr) return std::nullopt;
+      args.workspace = *workspace;
+    } else if (!arg.empty() && arg[0] == '-') {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    } else {
+      args.verb = arg;
+      args.verbArguments.assign(argv.begin() + static_cast<std::ptrdiff_t>(i) + 1, argv.end());
+      break;
+    }
+  }
+  if (args.verb.empty()) {
+    error = "no verb given";
+    return std::nullopt;
+  }
+  if (args.workspace.empty()) {
+    error = "no workspace given (-w WORKSPACE)";
+    return std::nullopt;
+  }
+  return args;
+}
+
+}  // namespace korvan::cli

@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvan::cli {
+
+struct CliArguments {
+  std::optional<std::string> installFolder;
+  bool answerYes = false;
+  std::string workspace;
+  std::string verb;
+  std::vector<std::string> verbArguments;
+  bool help = false;
+};
+
+extern const char* const kUsage;
+
+// Nothing, with the reason in error, for a usage error.
+std::optional<CliArguments> ParseArguments(const std::vector<std::string>& argv,
+                                           std::string& error);
+
+}  // namespace korvan::cli

@@ -1,0 +1,64 @@
+#include "cli_platform.h"
+
+#include <ostream>
+
+#include "runner/launch_hidden.h"
+
+namespace korvan::cli {
+
+namespace {
+const char* TableKindName(TableKind kind) {
+  switch (kind) {
+    case TableKind::COD: return "COD";
+    case TableKind::BED: return "BED";
+    case TableKind::TXT: return "TXT";
+  }
+  return "TXT";
+}
+}  // namespace
+
+void CliPlatform::message(const std::string& text) {
+  ++messageCount_;
+  err_ << text << '\n';
+}
+
+bool CliPlatform::askYesNo(const std::string& text) {
+  err_ << text << '\n';
+  return answerYes_;
+}
+
+std::vector<std::string> CliPlatform::openFiles(const std::string&, const std::string&, bool) {
+  if (fileAnswers.empty()) return {};
+  auto files = std::move(fileAnswers.front());
+  fileAnswers.pop_front();
+  return files;
+}
+
+std::optional<std::string> CliPlatform::saveFile(const std::string&, const std::string&, bool) {
+  auto files = openFiles({}, {}, false);
+  if (files.empty()) return std::nullopt;
+  return files.front();
+}
+
+std::optional<std::string> CliPlatform::chooseFolder(const std::string&, const std::string&) {
+  return std::nullopt;
+}
+
+// There is no clipboard without a window; the command line is in the log.
+bool CliPlatform::copyToClipboard(const std::string&) { return false; }
+
+void CliPlatform::shellOpen(const std::string& path) { out_ << "open: " << path << '\n'; }
+
+void CliPlatform::openUrl(const std::string& url) { out_ << "url: " << url << '\n'; }
+
+bool CliPlatform::launchHidden(const std::string& program, const std::string& folder) {
+  return LaunchHidden(program, folder);
+}
+
+void CliPlatform::openTable(const std::string& path, TableKind kind, CKorvanProject&) {
+  out_ << "table: " << TableKindName(kind) << ' ' << path << '\n';
+}
+
+void CliPlatform::refreshViews(CKorvanProject&) {}
+
+}  // namespace korvan::cli

@@ -1,0 +1,46 @@
+#pragma once
+// The desktop of the command-line program: messages go to standard error,
+// questions take the answer given on the command line, file dialogs answer
+// with the files the verb names, and what the window would open is printed.
+
+#include <deque>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace korvan::cli {
+
+class CliPlatform : public Platform {
+ public:
+  CliPlatform(std::ostream& out, std::ostream& err, bool answerYes)
+      : out_(out), err_(err), answerYes_(answerYes) {}
+
+  // Answers for the next file dialogs, in order.
+  std::deque<std::vector<std::string>> fileAnswers;
+  int messageCount() const { return messageCount_; }
+
+  void message(const std::string& text) override;
+  bool askYesNo(const std::string& text) override;
+  std::vector<std::string> openFiles(const std::string& filter, const std::string& initialFolder,
+                                     bool multi) override;
+  std::optional<std::string> saveFile(const std::string& filter, const std::string& defaultExt,
+                                      bool overwritePrompt) override;
+  std::optional<std::string> chooseFolder(const std::string& title,
+                                          const std::string& initial) override;
+  bool copyToClipboard(const std::string& text) override;
+  void shellOpen(const std::string& path) override;
+  void openUrl(const std::string& url) override;
+  bool launchHidden(const std::string& program, const std::string& folder) override;
+  void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override;
+  void refreshViews(CKorvanProject& project) override;
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  bool answerYes_;
+  int messageCount_ = 0;
+};
+
+}  // namespace korvan::cli

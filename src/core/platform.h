@@ -1,0 +1,53 @@
+#pragma once
+// Everything the workbench does to the person or the desktop goes through
+// this interface: the window, the command-line program and the tests each
+// supply their own.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvan {
+
+class CKorvanProject;
+
+enum class TableKind { COD, BED, TXT };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Modal message with an OK button.
+  virtual void message(const std::string& text) = 0;
+  // Modal question with Yes and No; true for Yes.
+  virtual bool askYesNo(const std::string& text) = 0;
+
+  // Filters use the "Label (*.x)|*.x|All Files (*.*)|*.*||" form.
+  // An empty result means the dialog was cancelled.
+  virtual std::vector<std::string> openFiles(const std::string& filter,
+                                             const std::string& initialFolder, bool multi) = 0;
+  virtual std::optional<std::string> saveFile(const std::string& filter,
+                                              const std::string& defaultExt,
+                                              bool overwritePrompt) = 0;
+  virtual std::optional<std::string> chooseFolder(const std::string& title,
+                                                  const std::string& initial) = 0;
+
+  // False when there is nowhere to put the text (no window owns a clipboard).
+  virtual bool copyToClipboard(const std::string& text) = 0;
+
+  virtual void shellOpen(const std::string& path) = 0;
+  virtual void openUrl(const std::string& url) = 0;
+  // Starts a program detached with its output discarded; false when it could
+  // not be started.
+  virtual bool launchHidden(const std::string& program, const std::string& folder) = 0;
+
+  virtual void openTable(const std::string& path, TableKind kind, CKorvanProject& project) = 0;
+  virtual void refreshViews(CKorvanProject& project) = 0;
+};
+
+// Places the text on the clipboard; false when that was not possible.
+inline bool CopyTextToClipboard(Platform& platform, const std::string& text) {
+  return platform.copyToClipboard(text);
+}
+
+}  // namespace korvan

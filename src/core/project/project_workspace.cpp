@@ -1,0 +1,134 @@
+// Opening, merging, saving and exporting workspace files.
+
+#include <unistd.h>
+
+#include "fileio/atomic_file.h"
+#include "ini/ini_document.h"
+#include "paths/paths.h"
+#include "platform.h"
+#include "project/messages.h"
+#include "project/project.h"
+#include "project/workspace_reader.h"
+#include "project/workspace_writer.h"
+#include "text/text.h"
+
+namespace korvan {
+
+void CKorvanProject::ProcessSections(const IniDocument& ini) {
+  for (const std::string& name : ini.SectionNames()) ProcessSection(ini, name);
+}
+
+void CKorvanProject::ProcessSection(const IniDocument& ini, const std::string& name) {
+  if (!ini.HasKeys(name)) return;
+  const std::string section = ToLower(name);
+  if (!StartsWith(section, "item")) return;
+
+  const std::string keyword = ToLower(ini.Get(section, "section"));
+  const std::string type = ToUpper(ini.Get(section, "type"));
+  const TypeCode code = TypeCodeOf(type);
+  const int categoryIndex = CategoryOfKeyword(keyword, code);
+  if (type.empty()) {
+    platform_.message(Sprintf("Error: unrecognized project file format! see -> %s!", section.c_str()));
+    return;
+  }
+
+  if (code == types::GENOMEDATABASE) {
+    auto database = std::make_unique<CGenomeDatabaseItem>();
+    if (!ReadGenomeDatabase(ini, section, *database, false, platform_)) return;
+    database->removable = 1;
+    CGenomeDatabaseItem* added = database.get();
+    const bool isDefault = database->defaultFlag == 1;
+    if (AddItemToCategory(std::move(database), categoryIndex) == kAdded && isDefault) {
+      SetDefaultGenome(added);
+    }
+    return;
+  }
+  if (code == types::AFFYTILINGEXP || code == types::BARTILINGEXP) {
+    std::unique_ptr<CItem> dataset;
+    if (code == types::AFFYTILINGEXP) {
+      dataset = ReadAffyDataset(ini, section, platform_);
+    } else {
+      dataset = ReadBarDataset(ini, section, platform_);
+    }
+    if (dataset) {
+      dataset->removable = 1;
+      AddItemToCategory(std::move(dataset), categoryIndex);
+    }
+    return;
+  }
+
+  auto item = ReadPlainItem(ini, section, platform_);
+  if (!item) return;
+  CItem* added = item.get();
+  if (AddItemToCategory(std::move(item), categoryIndex) != kAdded) return;
+  if (added->type == types::BROWSERINI && categoryIndex == category::BrowserSessions &&
+      added->defaultFlag == 1) {
+    SetDefaultBrowserSession(added);
+  } else {
+    added->defaultFlag = 0;
+  }
+}
+
+bool CKorvanProject::OpenWorkspace(const std::string& path) {
+  const auto ini = IniDocument::Load(path);
+  return OpenWorkspace(path, ini ? *ini : IniDocument());
+}
+
+bool CKorvanProject::OpenWorkspace(const std::string& path, const IniDocument& ini) {
+  filePath = path;
+  name = FileNameOf(path);
+  if (ini.SectionNames().empty()) {
+    platform_.message("Failed to open file");
+    return false;
+  }
+  ProcessSections(ini);
+  setModified(false);
+  // Tool runs without a folder of their own work in the project's folder.
+  const std::string folder = FolderOf(path);
+  [[maybe_unused]] const bool changed = !folder.empty() && ::chdir(folder.c_str()) == 0;
+  settings_.Bind(path + ".dd");
+  LoadCommandToClipboardOption();
+  return true;
+}
+
+void CKorvanProject::MergeWorkspace(const std::string& path) {
+  setModified();
+  if (const auto ini = IniDocument::Load(path)) ProcessSections(*ini);
+  platform_.refreshViews(*this);
+}
+
+bool CKorvanProject::SaveWorkspace(const std::string& path) {
+  std::string text;
+  int section = 0;
+  for (const auto& categoryItem : children) {
+    for (const auto& item : static_cast<const CItemVec&>(*categoryItem).children) {
+      WriteItemSection(*item, text, Sprintf("item%d", ++section));
+    }
+  }
+  if (!WriteFileAtomically(path, text)) {
+    platform_.message(msg::kCannotOpenDestination);
+    return false;
+  }
+  filePath = path;
+  name = FileNameOf(path);
+  setModified(false);
+  return true;
+}
+
+bool CKorvanProject::ExportItemTo(const CItem& item, const std::string& path) {
+  std::string text;
+  WriteItemSection(item, text, "item1");
+  if (!WriteFileAtomically(path, text)) {
+    platform_.message(msg::kCannotOpenDestination);
+    return false;
+  }
+  return true;
+}
+
+void CKorvanProject::ExportItem() {
+  const auto path = platform_.saveFile(FileFilterOf(types::PROJECT), "kvs", true);
+  if (path && currentItem_ != nullptr) ExportItemTo(*currentItem_, *path);
+  platform_.refreshViews(*this);
+}
+
+}  // namespace korvan

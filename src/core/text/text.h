@@ -1,0 +1,29 @@
+#pragma once
+// Byte-string helpers with the workbench's rules: ASCII case folding only,
+// blanks are spaces and tabs, integers convert as the C library's atoi does.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvan {
+
+std::string ToLower(std::string_view text);
+std::string ToUpper(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWith(std::string_view text, std::string_view prefix);
+
+// Without the given characters at both ends.
+std::string_view Trim(std::string_view text, std::string_view chars = " \t");
+
+// Leading blanks, an optional sign, then digits; anything else ends the
+// number. Out-of-range values saturate instead of overflowing.
+std::int32_t ToInt(std::string_view text);
+
+// Decimal number, independent of the locale; 0 when there is none.
+double ToDouble(std::string_view text);
+
+// printf-style formatting into a string.
+std::string Sprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace korvan
