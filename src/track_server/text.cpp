@@ -41,6 +41,19 @@ std::size_t utf8_sequence(std::string_view s, std::uint32_t& cp) {
   return len;
 }
 
+// Windows-1252 in 0x80..0x9F, where Latin-1 has only control codes; the
+// system code page of the workbench is most often this one. 0 = unassigned.
+constexpr std::uint16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::uint32_t from_single_byte(unsigned char c) {
+  if (c < 0x80 || c >= 0xA0) return c;
+  std::uint32_t cp = kCp1252High[c - 0x80];
+  return cp != 0 ? cp : 0xFFFD;
+}
+
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
@@ -54,7 +67,7 @@ std::string to_display_text(std::string_view bytes) {
     std::size_t len = c >= 0x80 ? utf8_sequence(bytes, cp) : 0;
     if (len == 0) {
       len = 1;
-      cp = c;
+      cp = from_single_byte(c);
     }
     bool control = (cp < 0x20 && cp != '\t') || (cp >= 0x7F && cp < 0xA0);
     append_utf8(out, control ? 0xFFFD : cp);

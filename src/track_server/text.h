@@ -6,8 +6,8 @@
 namespace track_server {
 
 // Session files are 8-bit text of unknown code page. Valid UTF-8 stays as it
-// is, any other byte is taken as Latin-1, and control characters other than
-// tab become U+FFFD, so what reaches the page is always valid UTF-8.
+// is, any other byte is taken as Windows-1252, and control characters other
+// than tab become U+FFFD, so what reaches the page is always valid UTF-8.
 std::string to_display_text(std::string_view bytes);
 
 // to_display_text, then & < > " ' escaped for HTML text and attributes.
