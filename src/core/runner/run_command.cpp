@@ -1,0 +1,64 @@
+#include "runner/run_command.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "paths/paths.h"
+#include "runner/command_line_split.h"
+#include "runner/command_log.h"
+#include "runner/process_start.h"
+
+namespace korvan {
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The output block and the failure message of a run that started: both come
+// from the capture file, and only when the log and the capture file open.
+std::string RecordCapturedOutput(const std::string& capturePath, const std::string& logPath) {
+  const auto lines = ReadTextLines(capturePath);
+  if (!lines || !AppendLogOutputBlock(logPath, *lines)) return kCommandFailedMessage;
+  return JoinLines(*lines);
+}
+
+}  // namespace
+
+int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::string& command,
+               const std::string& folder, bool capture) {
+  if (copyCommandToClipboard) CopyTextToClipboard(platform, command);
+
+  // The tool itself runs in the process's current folder, as it did under
+  // the interpreter; the working folder only holds the capture file and log.
+  const std::string workingFolder = FolderPathOrDot(folder);
+  const std::string capturePath = workingFolder + kCaptureFileName;
+  const std::string logPath = workingFolder + kCommandLogName;
+
+  std::remove(capturePath.c_str());
+  AppendLogHeader(logPath, std::time(nullptr), command);
+
+  ProcessRequest request;
+  request.arguments = SplitCommandLine(command);
+  if (capture) request.stdoutPath = capturePath;
+  const ProcessOutcome outcome = RunProcess(request);
+
+  std::string failureMessage;
+  if (!outcome.startError.empty()) {
+    // Reported as if the tool had printed it, so the log explains the failure.
+    AppendLogOutputBlock(logPath, {outcome.startError});
+    failureMessage = outcome.startError + "\n";
+  } else if (capture) {
+    failureMessage = RecordCapturedOutput(capturePath, logPath);
+  } else {
+    failureMessage = kCommandFailedMessage;
+  }
+
+  if (outcome.status != 0) platform.message(failureMessage);
+  return outcome.status;
+}
+
+}  // namespace korvan

@@ -1,0 +1,23 @@
+#pragma once
+// The one place where a tool's command line is executed.
+
+#include <string>
+
+#include "platform.h"
+
+namespace korvan {
+
+inline constexpr const char* kCaptureFileName = "output.tmp";
+inline constexpr const char* kCommandFailedMessage = "Command failed";
+
+// Runs one command line and records it in the working folder's command log:
+// optionally copies the line to the clipboard, removes the old capture file,
+// writes the log header, starts the program with the line's arguments and
+// waits, appends the captured standard output to the log, and on a non-zero
+// status shows the captured lines (or "Command failed", or the reason the
+// program could not be started). An empty folder means the current folder.
+// Returns the exit status; 0 is success.
+int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::string& command,
+               const std::string& folder, bool capture);
+
+}  // namespace korvan
