@@ -1,0 +1,15 @@
+#pragma once
+// Starting a long-lived helper program (the display server) that outlives
+// nothing of ours: it runs in its own session, its standard streams go to
+// /dev/null, and it is never waited for.
+
+#include <string>
+
+namespace korvan {
+
+// Starts the program (the path alone, no arguments) in the folder, or in the
+// current folder when the folder is empty. False when it could not be
+// started; the program's later exit is not reported.
+bool LaunchHidden(const std::string& program, const std::string& folder);
+
+}  // namespace korvan
