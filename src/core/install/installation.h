@@ -1,0 +1,24 @@
+#pragma once
+// Where the workbench is installed and the folders derived from it.
+
+#include <string>
+
+namespace korvan {
+
+inline constexpr const char* kDefaultUcscBase = "http://genome.ucsc.edu";
+
+struct Installation {
+  std::string installFolder;          // ends with '/'; empty when not recorded
+  std::string toolFolder;             // install + "bin/"
+  std::string browserFolder;          // install + "browser", no final '/'
+  std::string serverPath;             // install + "browser/track_server"
+  std::string sessionsFolder;         // install + "browser/wwwroot/sessions/"
+  std::string netAffxDownloadFolder;  // install + "affymetrix"
+  std::string netAffxId;              // the installation's NetAffx identifier
+  std::string netAffxUserName;        // asked for by the download dialogs
+  std::string netAffxPassword;
+  std::string ucscBase = kDefaultUcscBase;  // scheme and host, no final '/'
+  std::string largeFileViewer;              // empty: none configured
+};
+
+}  // namespace korvan

@@ -1,0 +1,106 @@
+#include "install/installation_discovery.h"
+
+#include <cstdlib>
+
+#include "install/install_settings_file.h"
+#include "paths/paths.h"
+
+namespace korvan {
+namespace {
+
+std::string WithoutTrailingSlashes(std::string text) {
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+// Stands in for the system-wide data folder of the original layout:
+// $XDG_DATA_HOME when it is set to an absolute path, else ~/.local/share.
+std::string UserDataFolder(const EnvironmentGetter& environment) {
+  const auto dataHome = environment("XDG_DATA_HOME");
+  if (dataHome && !dataHome->empty() && dataHome->front() == '/') {
+    return WithoutTrailingSlashes(*dataHome);
+  }
+  return WithoutTrailingSlashes(environment("HOME").value_or("")) + "/.local/share";
+}
+
+void DeriveFromInstallFolder(Installation& installation) {
+  const std::string& install = installation.installFolder;
+  installation.toolFolder = install + "bin/";
+  installation.browserFolder = install + "browser";
+  installation.serverPath = install + "browser/track_server";
+  installation.sessionsFolder = install + "browser/wwwroot/sessions/";
+  installation.netAffxDownloadFolder = install + "affymetrix";
+}
+
+void DeriveFallback(Installation& installation, const std::string& programFolder,
+                    const EnvironmentGetter& environment) {
+  const std::string data = UserDataFolder(environment);
+  installation.installFolder.clear();
+  installation.toolFolder = programFolder + "bin/";
+  installation.serverPath = programFolder + "browser/track_server";
+  installation.sessionsFolder = data + "/korvan/wwwroot/sessions/";
+  installation.browserFolder = data + "/korvan";
+  installation.netAffxDownloadFolder = programFolder + "affymetrix";
+}
+
+// The settings other than the folder; an empty value counts as not set.
+void ApplySettings(Installation& installation, const std::vector<std::string>& lines) {
+  const auto valueOf = [&lines](const char* key) {
+    return FindInstallSetting(lines, key).value_or("");
+  };
+  if (const std::string base = valueOf(kUcscBaseKey); !base.empty()) {
+    installation.ucscBase = WithoutTrailingSlashes(base);
+  }
+  installation.largeFileViewer = valueOf(kLargeFileViewerKey);
+  installation.netAffxId = valueOf(kNetAffxIdKey);
+}
+
+}  // namespace
+
+std::optional<std::string> SystemEnvironment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& currentFolder,
+                                      const std::string& programFolder,
+                                      const EnvironmentGetter& environment) {
+  InstallDiscovery result;
+  Installation& installation = result.installation;
+  const std::string program = WithTrailingBackslash(programFolder);
+
+  auto lines = ReadInstallSettings(FolderPathOrDot(currentFolder) + kInstallSettingsFileName);
+  result.outcome = InstallOutcome::FoundInCurrentFolder;
+  if (!lines) {
+    // Beside the program, an existing file is read as it is; only a missing
+    // one is created, so settings written there by hand survive.
+    installation.installFolder = program;
+    const std::string besideProgram = program + kInstallSettingsFileName;
+    lines = ReadInstallSettings(besideProgram);
+    result.outcome = InstallOutcome::FoundBesideProgram;
+    if (!lines) {
+      if (!CreateInstallSettings(besideProgram, WithoutTrailingSlashes(program))) {
+        DeriveFallback(installation, program, environment);
+        result.outcome = InstallOutcome::Fallback;
+        return result;
+      }
+      lines = ReadInstallSettings(besideProgram);
+      if (!lines) {
+        platform.message(kCannotOpenInstallSettingsMessage);
+        result.outcome = InstallOutcome::Fatal;
+        return result;
+      }
+      result.outcome = InstallOutcome::CreatedBesideProgram;
+    }
+  }
+
+  if (const auto folder = FindInstallSetting(*lines, kInstallFolderKey)) {
+    installation.installFolder = FolderPathOrDot(*folder);
+  }
+  DeriveFromInstallFolder(installation);
+  ApplySettings(installation, *lines);
+  return result;
+}
+
+}  // namespace korvan

@@ -1,0 +1,45 @@
+#pragma once
+// Finding the installation at start-up: "Korvan.ini" in the current folder,
+// else beside the program (created there when missing), else a fallback
+// that keeps the tools beside the program and puts the browser data in the
+// user's data folder.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "install/installation.h"
+#include "platform.h"
+
+namespace korvan {
+
+inline constexpr const char* kCannotOpenInstallSettingsMessage =
+    "Unable to open or create Korvan.ini";
+
+enum class InstallOutcome {
+  FoundInCurrentFolder,
+  FoundBesideProgram,
+  CreatedBesideProgram,
+  Fallback,
+  // The message has been shown; the process must end with exit code 0.
+  Fatal,
+};
+
+struct InstallDiscovery {
+  Installation installation;
+  InstallOutcome outcome = InstallOutcome::Fatal;
+};
+
+// Reads one environment variable; nothing when it is not set.
+using EnvironmentGetter = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The process's own environment.
+std::optional<std::string> SystemEnvironment(const std::string& name);
+
+// currentFolder and programFolder may or may not end with '/'; an empty
+// currentFolder means the current folder.
+InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& currentFolder,
+                                      const std::string& programFolder,
+                                      const EnvironmentGetter& environment = SystemEnvironment);
+
+}  // namespace korvan
