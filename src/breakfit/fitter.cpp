@@ -1,0 +1,82 @@
+#include "fitter.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace breakfit {
+
+void breakListOptimiser::readParameters(LineSource& lines)
+{
+    std::string_view line;
+    while (lines.next(line)) {
+        if (startsWith(line, "[")) { lines.pushBack(); return; }
+        // "carry over," is recognised for older files; the run does not use it.
+    }
+}
+
+void breakListOptimiser::setUpWindow(Gene& work, int a0, int n, double threshold, double carry)
+{
+    threshold = std::max(threshold, 0.0);  // keeps d + T above 0 in the weighting
+    carry_ = carry;
+    parameters_.assign(n, Parameter{});
+    model_.resize(n);
+    observed_.resize(n);
+    weight_.resize(n);
+    predicted_.resize(n);
+    const auto& counts = work.forwardCounts;
+    double b = carry;
+    for (int j = 0; j < n; ++j) {
+        const double o = counts[a0 + j];
+        const double m = work.model[0][a0 + j];
+        observed_[j] = o;
+        model_[j] = m;
+        // Counts far above the threshold weigh less, so a few huge peaks do
+        // not swamp the fit.
+        weight_[j] = threshold < o ? (threshold / (o + threshold)) * (threshold / (o + threshold)) : 1.0;
+        // Lone single breaks are noise unless a real peak follows.
+        const bool lone = o <= 1 && (j == n - 1 || counts[a0 + j + 1] <= 4);
+        Parameter& p = parameters_[j];
+        if (o <= 0 || m == 0 || lone) p = {0.0, false};
+        else p = {o / m - b, true};
+        p.value = std::max(p.value, 0.0);
+        b = b + p.value - o;
+    }
+}
+
+void breakListOptimiser::fitWindow(Gene& work, int a0, int n, double threshold, double carry)
+{
+    setUpWindow(work, a0, n, threshold, carry);
+    drive({&parameters_});
+    optimise();
+    for (int j = 0; j < n; ++j) work.fit[a0 + j].y = toFloat(std::max(parameters_[j].value, 0.0));
+}
+
+ObjectivePair breakListOptimiser::objective()
+{
+    double a = carry_, penalty = 0.0, sum = 0.0;
+    const std::size_t n = parameters_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double p = parameters_[i].value;
+        const double predicted = model_[i] * (p + a);
+        const double diff = predicted - observed_[i];
+        sum += weight_[i] * (diff * diff);
+        if (p < 0) penalty += 10.0 * p * p;
+        a = p + a - predicted;
+        predicted_[i] = predicted;
+    }
+    return {penalty + sum, sum};
+}
+
+void breakListOptimiser::fitGene(Gene& work, int fitted, double threshold, Flow& flow)
+{
+    for (int k0 = 0; k0 < fitted; k0 += kWindowStep) {
+        std::printf("*********************************\nOptimising %s starting from %d\n\n", work.name.c_str(), k0);
+        const int n = std::min(fitted - k0, kWindowLength);
+        // The carry is what the previous windows left outstanding here.
+        const double carry = k0 == 0 ? 0.0 : flow.X[k0];
+        fitWindow(work, k0, n, threshold, carry);
+        runRecurrence(work, flow, k0 + n);
+    }
+}
+
+}  // namespace breakfit

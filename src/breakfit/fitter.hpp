@@ -1,0 +1,37 @@
+// Fits per-position molecule counts y window by window along a gene.
+#pragma once
+
+#include <vector>
+
+#include "model.hpp"
+#include "optimise.hpp"
+#include "weights.hpp"
+
+namespace breakfit {
+
+class breakListOptimiser : public COptimise, public weightFileUser {
+public:
+    static constexpr int kWindowStep = 100;
+    static constexpr int kWindowLength = 130;
+
+    void readParameters(LineSource& lines) override;
+    ObjectivePair objective() override;
+
+    // Prepares window [a0, a0+n) of work: observed counts, m and the start
+    // parameters; the weighting threshold below 0 is taken as 0.
+    void setUpWindow(Gene& work, int a0, int n, double threshold, double carry);
+    // Fits the window and writes its y into work.
+    void fitWindow(Gene& work, int a0, int n, double threshold, double carry);
+    // All windows of a gene's first `fitted` positions, with the recurrence.
+    void fitGene(Gene& work, int fitted, double threshold, Flow& flow);
+
+    const ParameterList& parameters() const { return parameters_; }
+    ParameterList& parameters() { return parameters_; }
+
+private:
+    double carry_ = 0.0;
+    ParameterList parameters_;
+    std::vector<double> model_, observed_, weight_, predicted_;
+};
+
+}  // namespace breakfit

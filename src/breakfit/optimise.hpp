@@ -1,0 +1,87 @@
+// Downhill simplex with crossover, averaging and re-orthogonalising.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace breakfit {
+
+// Fixed generator yielding 0..32767, never seeded, so every run and every
+// platform draws the same sequence.
+class Random15 {
+public:
+    int next()
+    {
+        state_ = state_ * 1103515245u + 12345u;
+        return static_cast<int>((state_ >> 16) & 0x7FFFu);
+    }
+
+private:
+    std::uint32_t state_ = 1;
+};
+
+struct Parameter {
+    double value = 0.0;
+    bool optimise = false;
+};
+using ParameterList = std::vector<Parameter>;
+
+struct ObjectivePair {
+    double total = 0.0;  // with penalties
+    double error = 0.0;  // plain error sum
+};
+
+class COptimise {
+public:
+    virtual ~COptimise() = default;
+    virtual ObjectivePair objective() = 0;
+    virtual void progressTick();
+
+    // The parameter lists whose optimised entries form the coordinates.
+    void drive(std::vector<ParameterList*> lists);
+    // Runs the simplex from the current parameter values; leaves the best
+    // point found in the parameters.
+    void optimise();
+
+    static constexpr long long kMaxEvaluations = 1000000;
+
+    // Run-wide state: survives from window to window and gene to gene.
+    long long progressCounter = 0;
+    bool averagingNext = true;
+    std::string progressPrefix;
+    Random15 random;
+
+    // Last run's figures, for callers and tests.
+    long long evaluations() const { return evaluations_; }
+    const ObjectivePair& bestPair() const { return bestPair_; }
+    int dimension() const { return n_; }
+    const std::vector<double>& vertices() const { return vertices_; }
+
+protected:
+    void appendProgressLine(const char* text) const;
+
+private:
+    double* vertex(int i) { return vertices_.data() + static_cast<std::size_t>(i) * n_; }
+    void writeCoordinates(const double* x);
+    bool evaluate(const double* x, double& value);
+    void buildSimplex(double step);
+    void recomputeSum();
+    void replace(int index, const double* x, double value);
+    bool stall();
+    void crossover(const double* g, const double* e, double* out);
+
+    std::vector<ParameterList*> lists_;
+    std::vector<Parameter*> coordinates_;
+    int n_ = 0;
+    std::vector<double> vertices_, values_, sum_;
+    std::vector<double> centroid_, reflected_, expanded_, trial_, best_;
+    long long evaluations_ = 0;
+    int evaluations100_ = 0;
+    double bestValue_ = 1e20;
+    ObjectivePair bestPair_, lastPair_;
+    double stallReference_ = 1000000.0;
+    int stallCount_ = 0;
+};
+
+}  // namespace breakfit
