@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -120,6 +121,10 @@ bool BoundedServer::wait_for_request(socket_t sock) const {
 }
 
 bool BoundedServer::process_and_close_socket(socket_t sock) {
+  // The library writes the head and the body of an answer separately; with
+  // Nagle's algorithm the body would wait for the delayed ACK of the head.
+  int yes = 1;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
   BudgetStream strm(sock, to_ms(read_timeout_sec_, read_timeout_usec_), to_ms(write_timeout_sec_, write_timeout_usec_));
   bool ok = false;
   for (std::size_t left = keep_alive_max_count_; left > 0; --left) {

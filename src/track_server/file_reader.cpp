@@ -1,5 +1,6 @@
 #include "file_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,10 +54,16 @@ std::optional<FileHead> read_file_head(const std::string& path, std::size_t max_
 
   FileHead head;
   head.stamp = *stamp;
-  // One byte beyond the cap tells whether anything was left unread.
-  head.bytes.resize(max_bytes + 1);
+  // One byte beyond the cap tells whether anything was left unread. The
+  // buffer starts at the file's size and grows only if the file does.
+  const std::size_t limit = max_bytes + 1;
+  head.bytes.resize(std::min(limit, static_cast<std::size_t>(st.st_size) + 1));
   std::size_t got = 0;
-  while (got < head.bytes.size()) {
+  while (true) {
+    if (got == head.bytes.size()) {
+      if (got == limit) break;
+      head.bytes.resize(std::min(limit, got * 2));
+    }
     ssize_t n = ::read(fd.get(), head.bytes.data() + got, head.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;

@@ -8,7 +8,11 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -318,6 +322,23 @@ TEST_F(TrackServerTest, BinaryAndHugeSessionFilesAreAnsweredPromptly) {
     }
   }
   expect_serving();
+}
+
+TEST(TrackServerStart, PortHeldByAnotherProgramIsAnErrorNotASecondStart) {
+  // A listener that never answers HTTP.
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof(addr);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), len), 0);
+  ASSERT_EQ(::listen(fd, 8), 0);
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+
+  ServerProcess server({"--port", std::to_string(ntohs(addr.sin_port)), "--sessions", "."});
+  EXPECT_EQ(server.wait(), 1);
+  EXPECT_NE(server.drain_stderr().find("in use by another program"), std::string::npos);
+  ::close(fd);
 }
 
 TEST(TrackServerStart, DefaultSessionsFolderIsBelowTheWorkingFolder) {
