@@ -1,0 +1,287 @@
+// Unit tests for values that are hard to reach from outside the program.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "fitter.hpp"
+#include "model.hpp"
+#include "optimise.hpp"
+#include "outputs.hpp"
+#include "support.hpp"
+#include "weights.hpp"
+
+using namespace breakfit;
+
+namespace {
+
+Gene makeGene(const std::string& sequence, const std::vector<float>& counts, float m)
+{
+    Gene g;
+    g.name = "T";
+    g.sequence = sequence;
+    g.loaded = true;
+    g.forwardCounts = counts;
+    g.forwardCounts.resize(sequence.size() + 1, 0.0f);
+    g.reverseCounts.assign(sequence.size() + 1, 0.0f);
+    for (auto& values : g.model) values.assign(sequence.size() + 1, m);
+    g.fit.assign(sequence.size() + 1, FitValue{});
+    return g;
+}
+
+// Sends the optimiser's progress chatter to /dev/null for one scope.
+struct QuietStdout {
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        saved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+    }
+    int saved;
+};
+
+// Records every point it is asked to evaluate.
+class Recorder : public COptimise {
+public:
+    ObjectivePair objective() override
+    {
+        std::vector<double> point;
+        for (const Parameter& p : params) point.push_back(p.value);
+        points.push_back(point);
+        ++calls;
+        // Rising values make every contraction fail (a stall); once the
+        // budget is spent the value drops below 0, which ends the run.
+        if (calls > budget) return {-1.0, -1.0};
+        return {1.0 + calls, 1.0 + calls};
+    }
+    void progressTick() override {}
+
+    ParameterList params;
+    std::vector<std::vector<double>> points;
+    int calls = 0;
+    int budget = 1000;
+};
+
+}  // namespace
+
+TEST(BreakfitSimplex, StartMovesEachCoordinateByOneTowardsOne)
+{
+    Recorder r;
+    r.params = {{3.5, true}, {7.0, false}, {0.4, true}, {1.0, true}};
+    r.budget = 0;
+    r.drive({&r.params});
+    r.optimise();
+    ASSERT_GE(r.points.size(), 4u);
+    EXPECT_EQ(r.points[0], (std::vector<double>{3.5, 7.0, 0.4, 1.0}));
+    EXPECT_EQ(r.points[1], (std::vector<double>{2.5, 7.0, 0.4, 1.0}));
+    EXPECT_EQ(r.points[2], (std::vector<double>{3.5, 7.0, 1.4, 1.0}));
+    EXPECT_EQ(r.points[3], (std::vector<double>{3.5, 7.0, 0.4, 2.0}));
+    // Nothing improved on the start, so the start is what is left behind.
+    EXPECT_EQ(r.params[0].value, 3.5);
+    EXPECT_EQ(r.params[2].value, 0.4);
+}
+
+TEST(BreakfitSimplex, StallsAlternateAveragingAcrossWindows)
+{
+    bftest::TempDir dir;
+    Recorder r;
+    r.progressPrefix = dir.path() + "/";
+    r.params = {{2.0, true}, {3.0, true}};
+    r.drive({&r.params});
+    QuietStdout quiet;
+    // 3 start points, reflection, contraction (stall: averaging 3 points),
+    // then the value falls below 0 and the window ends after one stall.
+    for (int window = 0; window < 3; ++window) {
+        r.calls = 0;
+        r.budget = 8;
+        r.optimise();
+    }
+    const auto progress = bftest::lines(dir.read("progress.csv"));
+    ASSERT_EQ(progress.size(), 3u);
+    EXPECT_NE(progress[0].find(",Averaging"), std::string::npos);
+    EXPECT_NE(progress[1].find(",Reorthogonalising -  delta = 1.000000"), std::string::npos);
+    EXPECT_NE(progress[2].find(",Averaging"), std::string::npos);
+    EXPECT_EQ(progress[0].substr(0, 2), "3,");  // the counter starts at -n: -2 + 5 evaluations
+}
+
+TEST(BreakfitSimplex, SameInputsGiveTheSameSequenceOfRandomNumbers)
+{
+    Random15 a, b;
+    for (int i = 0; i < 1000; ++i) {
+        const int x = a.next();
+        ASSERT_EQ(x, b.next());
+        ASSERT_GE(x, 0);
+        ASSERT_LE(x, 32767);
+    }
+}
+
+TEST(BreakfitFit, WindowSetUpSkipsLoneBreaksAndStartsFromTheCounts)
+{
+    struct Case {
+        std::vector<float> counts;
+        float m;
+        std::vector<bool> optimised;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 0, 0}, 0.5f, {false, false, false, false}},  // nothing observed
+        {{1, 3, 0, 0}, 0.5f, {false, true, false, false}},    // a 1 before 3 is noise
+        {{1, 5, 0, 0}, 0.5f, {true, true, false, false}},     // a 1 before 5 is not
+        {{2, 2, 0, 1}, 0.5f, {true, true, false, false}},     // a 1 at the end is noise
+        {{4, 4, 4, 4}, 0.0f, {false, false, false, false}},   // no model, nothing to fit
+    };
+    for (const Case& c : cases) {
+        breakListOptimiser fit;
+        Gene g = makeGene("ACGTACGT", c.counts, c.m);
+        fit.setUpWindow(g, 0, 4, 100.0, 0.0);
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(fit.parameters()[j].optimise, c.optimised[j]) << j;
+    }
+    // Start values: o / m minus what the earlier positions still carry.
+    breakListOptimiser fit;
+    Gene g = makeGene("ACGTACGT", {10, 6, 0, 0}, 0.5f);
+    fit.setUpWindow(g, 0, 4, 100.0, 2.0);
+    EXPECT_DOUBLE_EQ(fit.parameters()[0].value, 10 / 0.5 - 2.0);             // 18, b becomes 10
+    EXPECT_DOUBLE_EQ(fit.parameters()[1].value, 6 / 0.5 - 10.0);             // 2
+}
+
+TEST(BreakfitFit, ObjectiveWeighsHighCountsDownAndPenalisesNegatives)
+{
+    breakListOptimiser fit;
+    Gene g = makeGene("ACGTACGT", {300, 50, 0, 0}, 0.5f);
+    fit.setUpWindow(g, 0, 2, 100.0, 0.0);
+    fit.parameters()[0].value = 400.0;  // predicts 200 of 300: diff -100
+    fit.parameters()[1].value = -2.0;   // carry 200: predicts 99 of 50: diff 49
+    const ObjectivePair pair = fit.objective();
+    const double expectedError = (100.0 / 400.0) * (100.0 / 400.0) * 100.0 * 100.0 + 49.0 * 49.0;
+    EXPECT_DOUBLE_EQ(pair.error, expectedError);
+    EXPECT_DOUBLE_EQ(pair.total, expectedError + 10.0 * 4.0);
+
+    // A negative threshold is taken as 0 (never a division by zero).
+    Gene h = makeGene("ACGTACGT", {5, 0, 0, 0}, 0.5f);
+    fit.setUpWindow(h, 0, 2, -5.0, 0.0);
+    EXPECT_TRUE(std::isfinite(fit.objective().total));
+}
+
+TEST(BreakfitFit, FittedWindowReachesTheLeastSquaresOptimum)
+{
+    breakListOptimiser fit;
+    Gene g = makeGene("ACGTACGTACGT", {8, 0, 6, 0, 0, 0, 0, 0}, 0.5f);
+    {
+        QuietStdout quiet;
+        fit.fitWindow(g, 0, 6, 100.0, 0.0);
+    }
+    Flow flow;
+    flow.reset(g.length());
+    runRecurrence(g, flow, 6);
+    // Molecules left over at 0 also break at 1, where nothing was seen, so
+    // the least-squares optimum is W0 = 0.5 * 8 / 0.625 and, with
+    // q = 6 / (0.5 + 2 * (1/16 + 1/64 + 1/256)), W2 = 0.5 * q.
+    EXPECT_NEAR(flow.W[0], 6.4, 1e-3);
+    EXPECT_NEAR(flow.W[2], 0.5 * 6.0 / 0.6640625, 1e-3);
+    EXPECT_EQ(g.fit[1].y, 0.0f);  // no break, no parameter
+}
+
+TEST(BreakfitWeights, RowsGainsBlocksAndScalers)
+{
+    bftest::TempDir dir;
+    dir.write("w.txt",
+              "[parameters]\ncarry over,1\n"
+              "[pssmblock0\n[pssmweights7,Y\n0.7,0.1,0.1,0.1,Y\n0,0.5,0.25,0.25,\ngain,100,Y\n"
+              "[pssmweights3\n0.25,0.25,0.25,0.25,\n0.25,0.25,0.25,0.25,\n0.25,0.25,0.25,0.25,\n"
+              "[pssmscalers1\n0.0,Y\n[pssmscalers\n2,N\ngain,10,N\n"
+              "[globals]\n0.5,Y\n1,N\n0\n");
+    WeightModel model;
+    weightFileUser user;
+    ASSERT_EQ(readWeightFile(dir.file("w.txt"), model, user), WeightsRead::Ok);
+    // Set 1 of block 0 moved into a new block 1 with a scaled copy.
+    ASSERT_EQ(model.blocks.size(), 2u);
+    ASSERT_EQ(model.blocks[0].sets.size(), 1u);
+    ASSERT_EQ(model.blocks[1].sets.size(), 2u);
+    const WeightSet& first = model.blocks[0].sets[0];
+    ASSERT_EQ(first.rows.size(), 2u);
+    EXPECT_TRUE(first.optimise);
+    EXPECT_DOUBLE_EQ(first.rows[0].logProb[0].value, std::log(0.7));
+    EXPECT_DOUBLE_EQ(first.rows[0].logProb[3].value, std::log(0.1));
+    EXPECT_TRUE(first.rows[0].logProb[2].optimise);
+    EXPECT_NEAR(first.rows[0].shape[0].value, -0.6, 1e-12);
+    EXPECT_NEAR(first.rows[0].shape[1].value, 0.75, 1e-12);
+    EXPECT_NEAR(first.rows[0].shape[2].value, 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(first.rows[1].logProb[0].value, -100.0);  // p = 0
+    EXPECT_FALSE(first.rows[1].logProb[1].optimise);
+    EXPECT_DOUBLE_EQ(first.gain.value, 2.0);
+    // Scale 0 flattens a row to equal frequencies.
+    EXPECT_DOUBLE_EQ(model.blocks[1].sets[0].rows[0].logProb[2].value, std::log(0.25));
+    EXPECT_DOUBLE_EQ(model.blocks[1].sets[1].gain.value, 1.0);
+    EXPECT_EQ(model.scalerBase, 1);
+    EXPECT_EQ(model.width, 3);
+    EXPECT_EQ(model.gains, (std::vector<double>{100.0, 1.0, 10.0}));
+    EXPECT_EQ(model.globals.size(), 3u);
+
+    // Globals carry over to the next file read.
+    ASSERT_EQ(readWeightFile(dir.file("w.txt"), model, user), WeightsRead::Ok);
+    EXPECT_EQ(model.globals.size(), 6u);
+}
+
+TEST(BreakfitModel, ScoresCalibrationAndUnknownBases)
+{
+    WeightModel model;
+    model.reset();
+    WeightRow row;
+    const double p[4] = {0.4, 0.1, 0.1, 0.4};
+    for (int i = 0; i < 4; ++i) row.logProb[i].value = std::log(p[i]);
+    model.blocks[0].sets[0].rows.assign(2, row);
+    model.blocks.push_back(model.blocks[0]);
+    model.globals = {{0.0, false}, {0.25, false}, {0.0, false}};
+    model.finish();
+
+    Gene g = makeGene("AANAAAC", {}, 0.0f);
+    computeModel(g, model, 0.0);
+    // Position p scores bases p-1, p. "AA": (1.6 * 1.6) per block, s = 5.12.
+    EXPECT_FLOAT_EQ(g.model[2][1], 1.0f);  // 0.25 * 5.12 capped at 1
+    // "AN": 1.6 * 1 (unknown base is neutral) per block: t = 0.25 * 3.2.
+    EXPECT_FLOAT_EQ(g.model[2][2], 0.8f);
+    EXPECT_FLOAT_EQ(g.model[0][2], 0.8f);  // m is the calibrated score
+    EXPECT_FLOAT_EQ(g.model[0][0], 3.0f);
+    // L = 7, width 2: positions 1..4 are scored, 5.. are not.
+    EXPECT_GT(g.model[0][4], 0.0f);
+    EXPECT_EQ(g.model[0][5], 0.0f);
+    applyScalar(g, 0.5f);
+    EXPECT_FLOAT_EQ(g.model[0][0], 1.5f);
+}
+
+TEST(BreakfitModel, ReverseCopyReversesStrandAndCounts)
+{
+    Gene g = makeGene("AACGTn", {1, 0, 0, 0, 0, 0, 0}, 0.0f);
+    g.reverseCounts = {9, 1, 2, 0, 0, 0, 5};
+    g.reverseTotal = 17;
+    const Gene r = reverseWorkingCopy(g);
+    EXPECT_EQ(r.sequence, " ACGTT");
+    EXPECT_EQ(r.forwardCounts, (std::vector<float>{5, 0, 0, 0, 2, 1, 0}));
+    EXPECT_EQ(r.forwardTotal, 17);
+}
+
+TEST(BreakfitPeaks, WalkToTheTopAndPadTheWindow)
+{
+    bftest::TempDir dir;
+    std::string seq;
+    for (int i = 0; i < 80; ++i) seq += "ACGT"[i % 4];
+    Gene g = makeGene(seq, {}, 0.0f);
+    const float ys[] = {150.5f, 160.0f, 140.0f, 130.0f};
+    for (int i = 0; i < 4; ++i) g.fit[10 + i].y = ys[i];
+    PeakFiles files{dir.file("p.fa"), dir.file("p.csv"), 1};
+    appendPeaks(files, g, 76);
+    EXPECT_EQ(dir.read("p.csv"), "1,T,11,160.000000," + std::string(19, 'X') + seq.substr(0, 41) + "\n");
+    EXPECT_EQ(files.next, 2);
+    EXPECT_EQ(peakWindow(seq, 10), std::string(20, 'X') + seq.substr(0, 40));
+    EXPECT_EQ(peakWindow(seq, 70), seq.substr(40));
+}
