@@ -65,7 +65,7 @@ std::vector<Gene*> buildGeneList(GeneIndex& genes)
     return list;
 }
 
-int run(const Settings& settings)
+int run(const Settings& settings, RunStats* stats)
 {
     if (settings.runsDirection(0) && settings.weightFiles[0].empty()) {
         std::printf("No forward weight file specified\n");
@@ -104,6 +104,7 @@ int run(const Settings& settings)
         writeGeneTable(pass.names.genes, list, direction, false);
         writeGeneTable(pass.names.normGenes, list, direction, true);
     }
+    if (stats) stats->evaluations = fitter.totalEvaluations;
     writeSummary(summaryName(settings), genes.genes());
     std::printf("Finished Normalising\n");
     return 0;

@@ -45,6 +45,7 @@ bool COptimise::evaluate(const double* x, double& value)
     lastPair_ = objective();
     value = lastPair_.total;
     ++evaluations_;
+    ++totalEvaluations;
     const bool improved = value < bestValue_;
     if (improved) {
         bestValue_ = value;

@@ -48,6 +48,7 @@ public:
 
     // Run-wide state: survives from window to window and gene to gene.
     long long progressCounter = 0;
+    long long totalEvaluations = 0;  // over all windows, for throughput figures
     bool averagingNext = true;
     std::string progressPrefix;
     Random15 random;

@@ -1,0 +1,122 @@
+// Times breakfit's hot paths on the synthetic data of generate.cpp and prints
+// the figures: counting against `wc -l`, cost per evaluation inside a fit
+// against the objective alone, and a whole run. Usage: bench DATADIR [GENES]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "alignment.hpp"
+#include "alnmap.hpp"
+#include "driver.hpp"
+#include "fitter.hpp"
+#include "genes.hpp"
+#include "model.hpp"
+#include "weights.hpp"
+
+using namespace breakfit;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double timeCommand(const std::string& command)
+{
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return seconds(start);
+}
+
+// The program's chatter goes to /dev/null while timing; figures go to stderr.
+void silenceStdout()
+{
+    std::fflush(stdout);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench DATADIR [GENES_FOR_WHOLE_RUN]\n");
+        return 1;
+    }
+    const std::string dir = argv[1];
+    const std::string genesPath = dir + "/genes.fa", alnPath = dir + "/reads.aln", mapPath = alnPath + ".alnmap";
+    const int runGenes = argc > 2 ? std::atoi(argv[2]) : 10;
+    silenceStdout();
+    std::filesystem::remove(mapPath);
+
+    // Counting: reading the alignment file and its map, each against wc -l.
+    const double wcAln = timeCommand("wc -l '" + alnPath + "' > /dev/null");
+    GeneIndex genes;
+    genes.open(genesPath);
+    auto start = Clock::now();
+    {
+        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
+        countAlignmentFile(genes, in);
+        std::fclose(in);
+    }
+    const double countAln = seconds(start);
+    writeAlignmentMap(genes, mapPath);
+    const double wcMap = timeCommand("wc -l '" + mapPath + "' > /dev/null");
+    genes.clearCounts();
+    start = Clock::now();
+    readAlignmentMap(genes, mapPath);
+    const double countMap = seconds(start);
+    std::fprintf(stderr, "counting: alignment %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
+                 countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
+
+    // Fitting: whole fits of 130-parameter windows against the objective alone.
+    WeightModel model;
+    breakListOptimiser fitter;
+    readWeightFile(dir + "/weights.txt", model, fitter);
+    std::vector<Gene*> list = buildGeneList(genes);
+    Gene& gene = *list.front();
+    computeModel(gene, model, 0.0);
+    int windows = 0;
+    long long evaluations = 0;
+    double fitTime = 0.0;
+    for (int k0 = 0; k0 + 130 <= fittedLength(gene, model) && windows < 3; k0 += 100, ++windows) {
+        fitter.setUpWindow(gene, k0, 130, 100.0, 0.0);
+        const long long before = fitter.totalEvaluations;
+        start = Clock::now();
+        fitter.fitWindow(gene, k0, 130, 100.0, 0.0);
+        fitTime += seconds(start);
+        evaluations += fitter.totalEvaluations - before;
+    }
+    fitter.setUpWindow(gene, 0, 130, 100.0, 0.0);
+    for (auto& p : fitter.parameters()) p.value += 1.0;
+    volatile double sink = 0;
+    start = Clock::now();
+    for (long long i = 0; i < evaluations; ++i) sink = sink + fitter.objective().total;
+    const double objectiveTime = seconds(start);
+    std::fprintf(stderr,
+                 "fitting: %d windows of 130 parameters (%s), %lld evaluations: %.1f ns per evaluation in the fit, "
+                 "%.1f ns for the objective alone, ratio %.2f\n",
+                 windows, gene.name.c_str(), evaluations, 1e9 * fitTime / evaluations,
+                 1e9 * objectiveTime / evaluations, fitTime / objectiveTime);
+
+    // Whole run through the driver, on the first genes of the list.
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);
+    Settings settings;
+    settings.geneFile = "genes.fa";
+    settings.alignmentFiles[0] = "reads.aln";
+    settings.weightFiles[0] = settings.weightFiles[1] = "weights.txt";
+    settings.geneCount = runGenes;
+    RunStats stats;
+    start = Clock::now();
+    run(settings, &stats);
+    const double runTime = seconds(start);
+    std::filesystem::current_path(cwd);
+    std::fprintf(stderr, "whole run: %d genes per direction, both directions: %.1f s, %lld evaluations, %.0f per second\n",
+                 runGenes, runTime, stats.evaluations, stats.evaluations / runTime);
+    return sink < 0 ? 1 : 0;
+}
