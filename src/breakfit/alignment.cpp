@@ -45,39 +45,57 @@ AlignedRead parseAlignmentLine(std::string_view line)
     return read;
 }
 
-void countRead(GeneIndex& genes, const AlignedRead& read)
+float* resolveRead(GeneIndex& genes, const AlignedRead& read)
 {
     Gene* gene = genes.find(read.gene);
     if (!gene) {
         std::printf("Unable to find gene data for %.*s\n", static_cast<int>(read.gene.size()), read.gene.data());
-        return;
+        return nullptr;
     }
     const long long length = gene->length();
     if (read.forward) {
         ++gene->forwardTotal;
-        if (read.position >= 0 && read.position <= length) ++gene->forwardCounts[read.position];
-        else outOfRange(read.gene, read.position);
-        return;
+        if (read.position >= 0 && read.position <= length) return &gene->forwardCounts[read.position];
+        outOfRange(read.gene, read.position);
+        return nullptr;
     }
     ++gene->reverseTotal;
     if (read.position < 0) {
         outOfRange(read.gene, read.position);
-        return;
+        return nullptr;
     }
     const long long index = read.position + static_cast<long long>(read.sequence.size());
-    if (index <= length) ++gene->reverseCounts[index];
-    else outOfRange(read.gene, index);
+    if (index <= length) return &gene->reverseCounts[index];
+    outOfRange(read.gene, index);
+    return nullptr;
+}
+
+void countRead(GeneIndex& genes, const AlignedRead& read)
+{
+    if (float* slot = resolveRead(genes, read)) ++*slot;
 }
 
 void countAlignmentFile(GeneIndex& genes, std::FILE* file)
 {
+    // Count slots are scattered over all genes, so each increment is a cache
+    // miss; it is applied a few lines later, after a prefetch, to overlap the
+    // misses with parsing. The arrays never move while a file is counted.
+    constexpr std::size_t kDelay = 16;
+    float* pending[kDelay] = {};
+    std::size_t n = 0;
     LineReader reader(file, kAlignmentLineLimit);
     std::string_view line;
     while (reader.next(line)) {
         // A CR LF line end is not part of the read sequence.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        countRead(genes, parseAlignmentLine(line));
+        float* slot = resolveRead(genes, parseAlignmentLine(line));
+        if (slot) __builtin_prefetch(slot, 1);
+        float*& due = pending[n++ % kDelay];
+        if (due) ++*due;
+        due = slot;
     }
+    for (float* slot : pending)
+        if (slot) ++*slot;
 }
 
 }  // namespace breakfit

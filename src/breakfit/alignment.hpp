@@ -20,7 +20,9 @@ struct AlignedRead {
 // Splits one alignment line into its fields; missing fields stay empty.
 AlignedRead parseAlignmentLine(std::string_view line);
 
-// Adds one read to its gene, reporting unknown genes and out-of-range breaks.
+// Counts one read in its gene's total and returns the count slot its break
+// goes to, or nullptr after reporting an unknown gene or an out-of-range break.
+float* resolveRead(GeneIndex& genes, const AlignedRead& read);
 void countRead(GeneIndex& genes, const AlignedRead& read);
 
 // Counts every line of an open alignment file.
