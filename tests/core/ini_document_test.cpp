@@ -94,7 +94,7 @@ TEST(IniDocument, HostileInputParsesWithoutTrouble) {
 TEST(IniDocument, SaveAtomicallyReplacesTheFileOrLeavesItAlone) {
   testing::ScratchFolder scratch;
   const std::string path = scratch.Write("s.ini", "[a]\nk=old\n");
-  auto doc = *IniDocument::Load(path);
+  auto doc = std::move(*IniDocument::Load(path));
   doc.Set("a", "k", "new");
   ASSERT_TRUE(doc.SaveAtomically(path));
   EXPECT_EQ(testing::ReadFile(path), "[a]\nk=new\n");

@@ -18,9 +18,34 @@ std::string_view Unquote(std::string_view value) {
 
 }  // namespace
 
-IniDocument IniDocument::Parse(std::string_view text) {
+std::size_t IniDocument::NoCaseHash::operator()(std::string_view text) const {
+  std::size_t hash = 14695981039346656037ull;  // FNV-1a over lower-case bytes
+  for (char c : text) {
+    hash ^= static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool IniDocument::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
+  return EqualsNoCase(a, b);
+}
+
+IniDocument::IniDocument() : text_(std::make_unique<std::string>()) {}
+IniDocument::IniDocument(IniDocument&&) noexcept = default;
+IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
+IniDocument::~IniDocument() = default;
+
+IniDocument IniDocument::Parse(std::string content) {
   IniDocument doc;
-  Section* current = nullptr;
+  *doc.text_ = std::move(content);
+  const std::string_view text = *doc.text_;
+  std::size_t headers = 1;
+  for (auto at = text.find('['); at != std::string_view::npos; at = text.find('[', at + 1)) ++headers;
+  doc.sections_.reserve(headers);
+  doc.sectionIndex_.reserve(headers);
+
+  SectionData* current = nullptr;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -34,23 +59,23 @@ IniDocument IniDocument::Parse(std::string_view text) {
       std::string_view name = trimmed.substr(1);
       const auto close = name.find(']');
       if (close != std::string_view::npos) name = name.substr(0, close);
-      doc.sections_.push_back(Section{std::string(Trim(name)), {}, {}, 0});
+      doc.sections_.push_back(SectionData{Trim(name), {}, {}, 0, true});
       current = &doc.sections_.back();
-      doc.sectionIndex_.try_emplace(ToLower(current->name), doc.sections_.size() - 1);
+      current->firstOfName =
+          doc.sectionIndex_.try_emplace(current->name, doc.sections_.size() - 1).second;
       continue;
     }
     if (current == nullptr) {
-      doc.leadingLines_.emplace_back(line);
+      doc.leadingLines_.push_back(line);
       continue;
     }
     const auto equals = trimmed.find('=');
     const std::string_view key =
         equals == std::string_view::npos ? std::string_view() : Trim(trimmed.substr(0, equals));
     if (key.empty()) {
-      AddLine(*current, Line{{}, {}, std::string(line)});
+      AddLine(*current, Line{{}, {}, line});
     } else {
-      AddLine(*current, Line{std::string(key), std::string(Unquote(Trim(trimmed.substr(equals + 1)))),
-                             std::string(line)});
+      AddLine(*current, Line{key, Unquote(Trim(trimmed.substr(equals + 1))), line});
     }
   }
   return doc;
@@ -59,73 +84,116 @@ IniDocument IniDocument::Parse(std::string_view text) {
 std::optional<IniDocument> IniDocument::Load(const std::string& path) {
   std::string content;
   if (!ReadWholeFile(path, content)) return std::nullopt;
-  return Parse(content);
+  return Parse(std::move(content));
 }
 
-void IniDocument::AddLine(Section& section, Line line) {
-  if (!line.key.empty()) {
-    section.keyIndex.try_emplace(ToLower(line.key), section.lines.size());
-    ++section.keyCount;
+std::string_view IniDocument::Own(std::string_view text) { return owned_.emplace_back(text); }
+
+void IniDocument::AddLine(SectionData& section, Line line) {
+  section.lines.push_back(line);
+  if (line.key.empty()) return;
+  ++section.keyCount;
+  if (section.keyCount == kIndexedSectionSize) {
+    for (std::size_t i = 0; i < section.lines.size(); ++i) {
+      const auto& key = section.lines[i].key;
+      if (!key.empty()) section.keyIndex.try_emplace(ToLower(key), i);
+    }
+  } else if (section.keyCount > kIndexedSectionSize) {
+    section.keyIndex.try_emplace(ToLower(line.key), section.lines.size() - 1);
   }
-  section.lines.push_back(std::move(line));
 }
 
-const IniDocument::Section* IniDocument::Find(std::string_view section) const {
-  const auto it = sectionIndex_.find(ToLower(Trim(section)));
+const IniDocument::Line* IniDocument::FindKey(const SectionData& section, std::string_view key) {
+  key = Trim(key);
+  if (section.keyCount >= kIndexedSectionSize) {
+    const auto it = section.keyIndex.find(ToLower(key));
+    return it == section.keyIndex.end() ? nullptr : &section.lines[it->second];
+  }
+  for (const Line& line : section.lines) {
+    if (!line.key.empty() && EqualsNoCase(line.key, key)) return &line;
+  }
+  return nullptr;
+}
+
+const IniDocument::SectionData* IniDocument::Find(std::string_view section) const {
+  const auto it = sectionIndex_.find(Trim(section));
   return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
-IniDocument::Section& IniDocument::FindOrAdd(std::string_view section) {
-  const std::string lower = ToLower(Trim(section));
-  const auto it = sectionIndex_.find(lower);
+IniDocument::SectionData& IniDocument::FindOrAdd(std::string_view section) {
+  const auto it = sectionIndex_.find(Trim(section));
   if (it != sectionIndex_.end()) return sections_[it->second];
-  sections_.push_back(Section{std::string(Trim(section)), {}, {}, 0});
-  sectionIndex_.emplace(lower, sections_.size() - 1);
+  sections_.push_back(SectionData{Own(Trim(section)), {}, {}, 0, true});
+  sectionIndex_.emplace(sections_.back().name, sections_.size() - 1);
   return sections_.back();
+}
+
+IniDocument::SectionRef IniDocument::Section(std::string_view name) const {
+  return SectionRef(Find(name));
+}
+
+std::vector<IniDocument::SectionRef> IniDocument::Sections() const {
+  std::vector<SectionRef> refs;
+  refs.reserve(sectionIndex_.size());
+  for (const auto& section : sections_) {
+    if (section.firstOfName) refs.push_back(SectionRef(&section));
+  }
+  return refs;
 }
 
 std::vector<std::string> IniDocument::SectionNames() const {
   std::vector<std::string> names;
-  names.reserve(sectionIndex_.size());
-  for (std::size_t i = 0; i < sections_.size(); ++i) {
-    const auto it = sectionIndex_.find(ToLower(sections_[i].name));
-    if (it != sectionIndex_.end() && it->second == i) names.push_back(sections_[i].name);
-  }
+  for (const auto& ref : Sections()) names.push_back(ref.name());
   return names;
 }
 
-bool IniDocument::HasKeys(std::string_view section) const { return KeyCount(section) > 0; }
+bool IniDocument::HasKeys(std::string_view section) const { return Section(section).HasKeys(); }
 
 std::size_t IniDocument::KeyCount(std::string_view section) const {
-  const Section* found = Find(section);
-  return found == nullptr ? 0 : found->keyCount;
+  return Section(section).KeyCount();
 }
 
 std::optional<std::string> IniDocument::Value(std::string_view section, std::string_view key,
                                               std::size_t maxLength) const {
-  const Section* found = Find(section);
-  if (found == nullptr) return std::nullopt;
-  const auto it = found->keyIndex.find(ToLower(Trim(key)));
-  if (it == found->keyIndex.end()) return std::nullopt;
-  const std::string& value = found->lines[it->second].value;
-  return value.substr(0, maxLength);
+  return Section(section).Value(key, maxLength);
 }
 
 std::string IniDocument::Get(std::string_view section, std::string_view key,
                              std::string_view fallback, std::size_t maxLength) const {
-  auto value = Value(section, key, maxLength);
+  return Section(section).Get(key, fallback, maxLength);
+}
+
+std::string IniDocument::SectionRef::name() const {
+  return data_ == nullptr ? std::string() : std::string(data_->name);
+}
+
+std::size_t IniDocument::SectionRef::KeyCount() const {
+  return data_ == nullptr ? 0 : data_->keyCount;
+}
+
+std::optional<std::string> IniDocument::SectionRef::Value(std::string_view key,
+                                                          std::size_t maxLength) const {
+  if (data_ == nullptr) return std::nullopt;
+  const Line* line = FindKey(*data_, key);
+  if (line == nullptr) return std::nullopt;
+  return std::string(line->value.substr(0, maxLength));
+}
+
+std::string IniDocument::SectionRef::Get(std::string_view key, std::string_view fallback,
+                                         std::size_t maxLength) const {
+  auto value = Value(key, maxLength);
   return value ? std::move(*value) : std::string(fallback.substr(0, maxLength));
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-  Section& target = FindOrAdd(section);
-  const auto it = target.keyIndex.find(ToLower(Trim(key)));
-  if (it != target.keyIndex.end()) {
-    target.lines[it->second].value = std::string(value);
-    target.lines[it->second].raw.clear();
+  SectionData& target = FindOrAdd(section);
+  if (const Line* found = FindKey(target, key)) {
+    Line& line = target.lines[static_cast<std::size_t>(found - target.lines.data())];
+    line.value = Own(value);
+    line.raw = {};
     return;
   }
-  AddLine(target, Line{std::string(Trim(key)), std::string(value), {}});
+  AddLine(target, Line{Own(Trim(key)), Own(value), {}});
 }
 
 std::string IniDocument::Serialize() const {

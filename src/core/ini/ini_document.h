@@ -5,8 +5,14 @@
 // quoted value loses its quotes, the first section (and first key) of a name
 // wins. Lines are kept as read so that changing one value rewrites nothing
 // else.
+//
+// Names and values are views into the text read, which the document owns:
+// a workspace of a hundred thousand items parses without an allocation per
+// line.
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,14 +22,43 @@
 namespace korvan {
 
 class IniDocument {
+  struct SectionData;
+
  public:
   // Longest value a reader sees; longer values are cut.
   static constexpr std::size_t kMaxValueLength = 1023;
 
-  IniDocument() = default;
-  static IniDocument Parse(std::string_view text);
+  IniDocument();
+  IniDocument(IniDocument&&) noexcept;
+  IniDocument& operator=(IniDocument&&) noexcept;
+  ~IniDocument();
+
+  static IniDocument Parse(std::string text);
   // Nothing when the file cannot be read.
   static std::optional<IniDocument> Load(const std::string& path);
+
+  // One section, looked up once and then read key by key.
+  class SectionRef {
+   public:
+    bool exists() const { return data_ != nullptr; }
+    std::string name() const;
+    std::size_t KeyCount() const;
+    bool HasKeys() const { return KeyCount() > 0; }
+    std::optional<std::string> Value(std::string_view key,
+                                     std::size_t maxLength = kMaxValueLength) const;
+    std::string Get(std::string_view key, std::string_view fallback = {},
+                    std::size_t maxLength = kMaxValueLength) const;
+
+   private:
+    friend class IniDocument;
+    explicit SectionRef(const SectionData* data) : data_(data) {}
+    const SectionData* data_;
+  };
+
+  // The first section of the name; a ref that does not exist when none.
+  SectionRef Section(std::string_view name) const;
+  // The first section of each name, in file order.
+  std::vector<SectionRef> Sections() const;
 
   // Section names in file order, each name once (the first spelling).
   std::vector<std::string> SectionNames() const;
@@ -47,24 +82,39 @@ class IniDocument {
 
  private:
   struct Line {
-    std::string key;    // empty for a line that is not key=value
-    std::string value;  // unquoted, trimmed
-    std::string raw;    // the line as read; empty for a line set since
+    std::string_view key;  // empty for a line that is not key=value
+    std::string_view value;  // unquoted, trimmed
+    std::string_view raw;    // the line as read; empty once the value was set
   };
-  struct Section {
-    std::string name;
+  struct SectionData {
+    std::string_view name;
     std::vector<Line> lines;
-    std::unordered_map<std::string, std::size_t> keyIndex;  // lower-case key -> first line
+    // Lower-case key -> first line; only for long sections, where it pays.
+    std::unordered_map<std::string, std::size_t> keyIndex;
     std::size_t keyCount = 0;
+    bool firstOfName = true;  // a later section of a name is never read
   };
+  static constexpr std::size_t kIndexedSectionSize = 32;
 
-  const Section* Find(std::string_view section) const;
-  Section& FindOrAdd(std::string_view section);
-  static void AddLine(Section& section, Line line);
+  static const Line* FindKey(const SectionData& section, std::string_view key);
+  const SectionData* Find(std::string_view section) const;
+  SectionData& FindOrAdd(std::string_view section);
+  static void AddLine(SectionData& section, Line line);
+  // Keeps text made after parsing alive as long as the document.
+  std::string_view Own(std::string_view text);
 
-  std::vector<std::string> leadingLines_;  // before the first section
-  std::vector<Section> sections_;
-  std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> first
+  std::unique_ptr<std::string> text_;  // what was parsed; a stable address
+  std::deque<std::string> owned_;      // names and values set since
+  std::vector<std::string_view> leadingLines_;  // before the first section
+  std::vector<SectionData> sections_;
+  // Section name -> first section of that name, compared without case.
+  struct NoCaseHash {
+    std::size_t operator()(std::string_view text) const;
+  };
+  struct NoCaseEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  std::unordered_map<std::string_view, std::size_t, NoCaseHash, NoCaseEqual> sectionIndex_;
 };
 
 }  // namespace korvan

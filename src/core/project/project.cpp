@@ -96,19 +96,18 @@ AddResult CKorvanProject::AddItemToCategory(std::unique_ptr<CItem> item, int cat
     item->name.pop_back();
   }
   CItemVec& target = categoryAt(categoryIndex);
-  const auto existing = std::find_if(target.children.begin(), target.children.end(),
-                                     [&](const auto& child) { return child->name == item->name; });
-  if (existing == target.children.end()) {
-    target.children.push_back(std::move(item));
+  CItem* existing = nameIndex_[categoryIndex].Find(target, item->name);
+  if (existing == nullptr) {
+    nameIndex_[categoryIndex].Appended(target, target.Append(std::move(item)));
     setModified();
     return kAdded;
   }
-  if ((*existing)->filePath == item->filePath) return kAlreadyPresent;
+  if (existing->filePath == item->filePath) return kAlreadyPresent;
   if (!platform_.askYesNo(
           "Item with the same name, but different direcory location already exists.  replace it?")) {
     return kAddRefused;
   }
-  (*existing)->filePath = item->filePath;
+  existing->filePath = item->filePath;
   setModified();
   return kAlreadyPresent;
 }

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ini/ini_document.h"
+#include "project/category_name_index.h"
 #include "project/dialog_support.h"
 #include "project/items.h"
 #include "project/settings_file.h"
 
 namespace korvan {
 
-class IniDocument;
 class Platform;
 
 // Results of adding an item to a category.
@@ -105,11 +106,12 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
  private:
   std::vector<CItem*> ItemsOfType(int categoryIndex, TypeCode type) const;
   void ProcessSections(const IniDocument& ini);
-  void ProcessSection(const IniDocument& ini, const std::string& section);
+  void ProcessSection(const IniDocument::SectionRef& section);
   void ForgetDefaultsOf(const CItem* removed);
 
   Platform& platform_;
   ProjectSettingsFile settings_;
+  CategoryNameIndex nameIndex_[kCategoryCount];
   bool modified_ = false;
   CGenomeDatabaseItem* defaultGenome_ = nullptr;
   CItem* defaultBrowserSession_ = nullptr;

@@ -64,9 +64,10 @@ bool CKorvanProject::LoadGenomeDatabaseFile(const std::string& path) {
   const auto ini = IniDocument::Load(path);
   bool read = ini.has_value();
   if (read) {
-    for (const std::string& name : ini->SectionNames()) {
-      if (!ini->HasKeys(name) || !StartsWith(ToLower(name), "item")) continue;
-      if (!ReadGenomeDatabase(*ini, ToLower(name), *database, true, platform_)) {
+    for (const auto& ref : ini->Sections()) {
+      const ItemSection item{ref, ToLower(ref.name())};
+      if (!ref.HasKeys() || !StartsWith(item.name, "item")) continue;
+      if (!ReadGenomeDatabase(item, *database, true, platform_)) {
         read = false;
         break;
       }

@@ -15,16 +15,17 @@
 namespace korvan {
 
 void CKorvanProject::ProcessSections(const IniDocument& ini) {
-  for (const std::string& name : ini.SectionNames()) ProcessSection(ini, name);
+  for (const auto& ref : ini.Sections()) ProcessSection(ref);
 }
 
-void CKorvanProject::ProcessSection(const IniDocument& ini, const std::string& name) {
-  if (!ini.HasKeys(name)) return;
-  const std::string section = ToLower(name);
+void CKorvanProject::ProcessSection(const IniDocument::SectionRef& ref) {
+  if (!ref.HasKeys()) return;
+  const ItemSection source{ref, ToLower(ref.name())};
+  const std::string& section = source.name;
   if (!StartsWith(section, "item")) return;
 
-  const std::string keyword = ToLower(ini.Get(section, "section"));
-  const std::string type = ToUpper(ini.Get(section, "type"));
+  const std::string keyword = ToLower(ref.Get("section"));
+  const std::string type = ToUpper(ref.Get("type"));
   const TypeCode code = TypeCodeOf(type);
   const int categoryIndex = CategoryOfKeyword(keyword, code);
   if (type.empty()) {
@@ -34,7 +35,7 @@ void CKorvanProject::ProcessSection(const IniDocument& ini, const std::string& n
 
   if (code == types::GENOMEDATABASE) {
     auto database = std::make_unique<CGenomeDatabaseItem>();
-    if (!ReadGenomeDatabase(ini, section, *database, false, platform_)) return;
+    if (!ReadGenomeDatabase(source, *database, false, platform_)) return;
     database->removable = 1;
     CGenomeDatabaseItem* added = database.get();
     const bool isDefault = database->defaultFlag == 1;
@@ -46,9 +47,9 @@ void CKorvanProject::ProcessSection(const IniDocument& ini, const std::string& n
   if (code == types::AFFYTILINGEXP || code == types::BARTILINGEXP) {
     std::unique_ptr<CItem> dataset;
     if (code == types::AFFYTILINGEXP) {
-      dataset = ReadAffyDataset(ini, section, platform_);
+      dataset = ReadAffyDataset(source, platform_);
     } else {
-      dataset = ReadBarDataset(ini, section, platform_);
+      dataset = ReadBarDataset(source, platform_);
     }
     if (dataset) {
       dataset->removable = 1;
@@ -57,7 +58,7 @@ void CKorvanProject::ProcessSection(const IniDocument& ini, const std::string& n
     return;
   }
 
-  auto item = ReadPlainItem(ini, section, platform_);
+  auto item = ReadPlainItem(source, platform_);
   if (!item) return;
   CItem* added = item.get();
   if (AddItemToCategory(std::move(item), categoryIndex) != kAdded) return;
@@ -71,7 +72,8 @@ void CKorvanProject::ProcessSection(const IniDocument& ini, const std::string& n
 
 bool CKorvanProject::OpenWorkspace(const std::string& path) {
   const auto ini = IniDocument::Load(path);
-  return OpenWorkspace(path, ini ? *ini : IniDocument());
+  if (!ini) return OpenWorkspace(path, IniDocument());
+  return OpenWorkspace(path, *ini);
 }
 
 bool CKorvanProject::OpenWorkspace(const std::string& path, const IniDocument& ini) {

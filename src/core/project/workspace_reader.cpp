@@ -14,11 +14,10 @@ namespace {
 
 class SectionReader {
  public:
-  SectionReader(const IniDocument& ini, const std::string& section)
-      : ini_(ini), section_(section) {}
+  explicit SectionReader(const ItemSection& section) : section_(section.keys) {}
 
   std::string Text(const std::string& key, std::string_view fallback = {}) const {
-    return ini_.Get(section_, key, fallback);
+    return section_.Get(key, fallback);
   }
   // Missing or empty reads as the fallback.
   std::int32_t Int(const std::string& key, std::int32_t fallback = 0) const {
@@ -28,14 +27,11 @@ class SectionReader {
   // A count of entries; never more than the section has keys, so a corrupt
   // count cannot make thousands of millions of empty entries.
   std::int32_t Count(const std::string& key) const {
-    const auto keys = static_cast<std::int64_t>(ini_.KeyCount(section_));
+    const auto keys = static_cast<std::int64_t>(section_.KeyCount());
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(Int(key), 0, keys));
   }
-  const std::string& name() const { return section_; }
-
  private:
-  const IniDocument& ini_;
-  const std::string& section_;
+  IniDocument::SectionRef section_;
 };
 
 std::string Key(const char* format, int i) { return Sprintf(format, i); }
@@ -125,9 +121,9 @@ void ShowSectionMessage(Platform& platform, const char* format, const std::strin
 
 }  // namespace
 
-std::unique_ptr<CItem> ReadPlainItem(const IniDocument& ini, const std::string& section,
-                                     Platform& platform) {
-  const SectionReader in(ini, section);
+std::unique_ptr<CItem> ReadPlainItem(const ItemSection& source, Platform& platform) {
+  const SectionReader in(source);
+  const std::string& section = source.name;
   const std::string type = in.Text("type");
   if (type.empty()) {
     ShowSectionMessage(platform, msg::kTypeNotSpecified, section);
@@ -147,10 +143,10 @@ std::unique_ptr<CItem> ReadPlainItem(const IniDocument& ini, const std::string& 
   return item;
 }
 
-bool ReadGenomeDatabase(const IniDocument& ini, const std::string& section,
-                        CGenomeDatabaseItem& database, bool keepDatabaseFolder,
-                        Platform& platform) {
-  const SectionReader in(ini, section);
+bool ReadGenomeDatabase(const ItemSection& source, CGenomeDatabaseItem& database,
+                        bool keepDatabaseFolder, Platform& platform) {
+  const SectionReader in(source);
+  const std::string& section = source.name;
   if (TypeCodeOf(in.Text("type")) != types::GENOMEDATABASE) {
     ShowSectionMessage(platform, msg::kTypeNotSpecified, section);
     return false;
@@ -172,10 +168,10 @@ bool ReadGenomeDatabase(const IniDocument& ini, const std::string& section,
   return true;
 }
 
-std::unique_ptr<CAffyTilingArrayExpItem> ReadAffyDataset(const IniDocument& ini,
-                                                         const std::string& section,
+std::unique_ptr<CAffyTilingArrayExpItem> ReadAffyDataset(const ItemSection& source,
                                                          Platform& platform) {
-  const SectionReader in(ini, section);
+  const SectionReader in(source);
+  const std::string& section = source.name;
   if (TypeCodeOf(in.Text("type")) != types::AFFYTILINGEXP) {
     ShowSectionMessage(platform, msg::kTypeNotSpecified, section);
     return nullptr;
@@ -228,10 +224,10 @@ std::unique_ptr<CAffyTilingArrayExpItem> ReadAffyDataset(const IniDocument& ini,
   return dataset;
 }
 
-std::unique_ptr<CBARTilingArrayExpItem> ReadBarDataset(const IniDocument& ini,
-                                                       const std::string& section,
+std::unique_ptr<CBARTilingArrayExpItem> ReadBarDataset(const ItemSection& source,
                                                        Platform& platform) {
-  const SectionReader in(ini, section);
+  const SectionReader in(source);
+  const std::string& section = source.name;
   if (TypeCodeOf(in.Text("type")) != types::BARTILINGEXP) {
     ShowSectionMessage(platform, msg::kTypeNotSpecified, section);
     return nullptr;

@@ -5,28 +5,30 @@
 #include <memory>
 #include <string>
 
+#include "ini/ini_document.h"
 #include "project/items.h"
 
 namespace korvan {
 
-class IniDocument;
 class Platform;
 
-std::unique_ptr<CItem> ReadPlainItem(const IniDocument& ini, const std::string& section,
-                                     Platform& platform);
+// The section to read, and its name as messages give it.
+struct ItemSection {
+  IniDocument::SectionRef keys;
+  std::string name;
+};
+
+std::unique_ptr<CItem> ReadPlainItem(const ItemSection& section, Platform& platform);
 
 // Reads into an existing database, so that a description file with several
 // sections fills one item. The database folder comes from "database_path"
 // unless the caller has set it and asks to keep it.
-bool ReadGenomeDatabase(const IniDocument& ini, const std::string& section,
-                        CGenomeDatabaseItem& database, bool keepDatabaseFolder,
-                        Platform& platform);
+bool ReadGenomeDatabase(const ItemSection& section, CGenomeDatabaseItem& database,
+                        bool keepDatabaseFolder, Platform& platform);
 
-std::unique_ptr<CAffyTilingArrayExpItem> ReadAffyDataset(const IniDocument& ini,
-                                                         const std::string& section,
+std::unique_ptr<CAffyTilingArrayExpItem> ReadAffyDataset(const ItemSection& section,
                                                          Platform& platform);
-std::unique_ptr<CBARTilingArrayExpItem> ReadBarDataset(const IniDocument& ini,
-                                                       const std::string& section,
+std::unique_ptr<CBARTilingArrayExpItem> ReadBarDataset(const ItemSection& section,
                                                        Platform& platform);
 
 }  // namespace korvan
