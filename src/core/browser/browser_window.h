@@ -1,0 +1,14 @@
+#pragma once
+// Showing a URL to the person.
+
+#include <string>
+
+namespace korvan {
+
+class Platform;
+
+// Opens the URL in the desktop's web browser, which reuses its open window
+// or makes a new one. Failures are the desktop's to show; nothing comes back.
+void OpenUrlInBrowserWindow(Platform& platform, const std::string& url);
+
+}  // namespace korvan
