@@ -1,0 +1,84 @@
+#include "explorer/item_display.h"
+
+#include "browser/browser_window.h"
+#include "browser/item_session.h"
+#include "browser/session_url.h"
+#include "explorer/launch_detached.h"
+#include "install/installation.h"
+#include "platform.h"
+#include "project/items.h"
+
+namespace korvan {
+
+namespace {
+
+// A motif file may have been edited since the server read its session, so
+// MAT and MATL ask for a reload; CEL files do not change.
+void ShowInOwnBrowser(const Installation& installation, Platform& platform, const CItem& item,
+                      bool reload) {
+  std::string url;
+  if (item.type == types::BROWSERINI) {
+    url = MakeSessionUrl(item, reload);
+  } else {
+    // An unwritable session gives an empty name after its message; the
+    // server then shows its own page rather than nothing happening.
+    url = MakeSessionUrl(GetItemSessionFile(item, installation.sessionsFolder, platform), reload);
+  }
+  OpenUrlInBrowserWindow(platform, url);
+}
+
+// Asking the desktop to open "" shows nothing useful, so such items (the
+// root, categories, a database read without a path) open nothing.
+void OpenWithDesktop(Platform& platform, const std::string& path) {
+  if (!path.empty()) platform.shellOpen(path);
+}
+
+void OpenInLargeFileViewer(const Installation& installation, Platform& platform,
+                           const std::string& path) {
+  if (path.empty()) return;
+  if (!installation.largeFileViewer.empty() &&
+      LaunchDetached(installation.largeFileViewer, {path})) {
+    return;
+  }
+  platform.shellOpen(path);
+}
+
+bool IsSessionType(TypeCode type) {
+  return type == types::CEL || type == types::BROWSERINI || type == types::MAT ||
+         type == types::MATL;
+}
+
+}  // namespace
+
+void DisplayItem(CKorvanProject& project, const Installation& installation, Platform& platform,
+                 const CItem& item) {
+  if (IsSessionType(item.type)) {
+    ShowInOwnBrowser(installation, platform, item,
+                     item.type == types::MAT || item.type == types::MATL);
+    return;
+  }
+  switch (item.type) {
+    case types::COD:
+      platform.openTable(item.filePath, TableKind::COD, project);
+      break;
+    case types::BED:
+      platform.openTable(item.filePath, TableKind::BED, project);
+      break;
+    case types::TXT:
+      OpenInLargeFileViewer(installation, platform, item.filePath);
+      break;
+    default:
+      OpenWithDesktop(platform, item.filePath);
+      break;
+  }
+}
+
+void DisplayItemFile(const Installation& installation, Platform& platform, const CItem& item) {
+  if (item.type == types::CEL || item.type == types::BROWSERINI) {
+    ShowInOwnBrowser(installation, platform, item, false);
+  } else if (item.type == types::MAT) {
+    OpenWithDesktop(platform, item.filePath);
+  }
+}
+
+}  // namespace korvan
