@@ -6,7 +6,7 @@
 
 #include "explorer/item_display.h"
 #include "explorer/item_properties.h"
-#include "explorer/launch_detached.h"
+#include "runner/launch_hidden.h"
 #include "fake_tool_records.h"
 #include "install/installation.h"
 #include "project/project.h"

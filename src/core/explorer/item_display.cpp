@@ -3,7 +3,7 @@
 #include "browser/browser_window.h"
 #include "browser/item_session.h"
 #include "browser/session_url.h"
-#include "explorer/launch_detached.h"
+#include "runner/launch_hidden.h"
 #include "install/installation.h"
 #include "platform.h"
 #include "project/items.h"

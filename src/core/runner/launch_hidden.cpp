@@ -12,7 +12,7 @@ namespace {
 
 // Runs in the grandchild after fork: only async-signal-safe calls. Reports
 // a failure as an errno value through the pipe.
-[[noreturn]] void ExecDetached(const char* path, const char* folder, int reportFd) {
+[[noreturn]] void ExecDetached(char* const argv[], const char* folder, int reportFd) {
   const int devNull = open("/dev/null", O_RDWR);
   if (devNull >= 0) {
     dup2(devNull, STDIN_FILENO);
@@ -20,10 +20,8 @@ namespace {
     dup2(devNull, STDERR_FILENO);
     if (devNull > STDERR_FILENO) close(devNull);
   }
-  if (folder[0] == '\0' || chdir(folder) == 0) {
-    char* const argv[] = {const_cast<char*>(path), nullptr};
-    execv(path, argv);
-  }
+  // A name without '/' is looked up in PATH; a path is taken as it is.
+  if (folder[0] == '\0' || chdir(folder) == 0) execvp(argv[0], argv);
   const int error = errno;
   [[maybe_unused]] const ssize_t written = write(reportFd, &error, sizeof error);
   _exit(127);
@@ -35,7 +33,20 @@ bool LaunchHidden(const std::string& program, const std::string& folder) {
   if (program.empty()) return false;
   // The child changes folder before the exec, so a relative path is
   // resolved now, against the folder that was current when it was named.
-  const std::string path = AbsoluteFromCurrentFolder(program);
+  return LaunchDetached(AbsoluteFromCurrentFolder(program), {}, folder);
+}
+
+bool LaunchDetached(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& folder) {
+  if (program.empty()) return false;
+  // Built before the fork: the child may only make async-signal-safe calls.
+  std::vector<std::string> owned;
+  owned.reserve(arguments.size() + 1);
+  owned.push_back(program);
+  owned.insert(owned.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& argument : owned) argv.push_back(argument.data());
+  argv.push_back(nullptr);
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return false;
@@ -52,7 +63,7 @@ bool LaunchHidden(const std::string& program, const std::string& folder) {
     close(report[0]);
     setsid();
     const pid_t programPid = fork();
-    if (programPid == 0) ExecDetached(path.c_str(), folder.c_str(), report[1]);
+    if (programPid == 0) ExecDetached(argv.data(), folder.c_str(), report[1]);
     _exit(programPid < 0 ? 1 : 0);
   }
   close(report[1]);
