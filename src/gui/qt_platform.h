@@ -1,0 +1,41 @@
+#pragma once
+// The desktop through Qt: message boxes, file dialogs, the clipboard, the
+// desktop's programs and browser, and the workbench's own windows.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform.h"
+
+namespace korvan::gui {
+
+class Workbench;
+
+class QtPlatform : public Platform {
+ public:
+  explicit QtPlatform(Workbench& workbench) : workbench_(workbench) {}
+
+  void message(const std::string& text) override;
+  bool askYesNo(const std::string& text) override;
+  std::vector<std::string> openFiles(const std::string& filter, const std::string& initialFolder,
+                                     bool multi) override;
+  std::optional<std::string> saveFile(const std::string& filter, const std::string& defaultExt,
+                                      bool overwritePrompt) override;
+  std::optional<std::string> chooseFolder(const std::string& title,
+                                          const std::string& initial) override;
+  bool copyToClipboard(const std::string& text) override;
+  void shellOpen(const std::string& path) override;
+  void openUrl(const std::string& url) override;
+  bool launchHidden(const std::string& program, const std::string& folder) override;
+  void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override;
+  void refreshViews(CKorvanProject& project) override;
+
+  // "Label (*.x)|*.x|All Files (*.*)|*.*||" as a Qt file-dialog filter.
+  static QString QtFilter(const std::string& filter);
+
+ private:
+  QWidget* parentWindow() const;
+  Workbench& workbench_;
+};
+
+}  // namespace korvan::gui

@@ -1,0 +1,187 @@
+#include "workbench.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "commands/command_ids.h"
+#include "dialogs/about_dialog.h"
+#include "install/installation_discovery.h"
+#include "install/program_folder.h"
+#include "install/restart_server.h"
+#include "main_window.h"
+#include "project/project.h"
+#include "project_document.h"
+#include "qt_platform.h"
+#include "runner/current_folder.h"
+#include "table_window.h"
+
+namespace korvan::gui {
+
+namespace {
+
+constexpr int kRecentFileCount = 10;
+const char* const kRecentSection = "Recent File List";
+
+QSettings RecentSettings() {
+  return QSettings(QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("Korvan"));
+}
+
+}  // namespace
+
+Workbench::Workbench(PlatformFactory platformFactory) {
+  platform_ = platformFactory ? platformFactory(*this) : std::make_unique<QtPlatform>(*this);
+  mainWindow_ = std::make_unique<MainWindow>(*this);
+}
+
+Workbench::~Workbench() {
+  // Windows first: they point into the projects.
+  mainWindow_.reset();
+  projects_.clear();
+}
+
+QWidget* Workbench::mainWidget() { return mainWindow_.get(); }
+
+bool Workbench::Start(const QStringList& arguments, int& exitCode) {
+  exitCode = 0;
+  // A workspace named on the command line opens first; failing to open it
+  // ends the start-up as the platform always did.
+  if (arguments.size() > 1 && openProject(arguments.at(1)) == nullptr) return false;
+  mainWindow_->show();
+
+  const InstallDiscovery found = DiscoverInstallation(*platform_, CurrentFolder(), ProgramFolder());
+  if (found.outcome == InstallOutcome::Fatal) return false;
+  installation_ = found.installation;
+  restartServer();
+  newProject();
+  return true;
+}
+
+void Workbench::restartServer() { RestartServer(*platform_, installation_); }
+
+ProjectDocument* Workbench::newProject() {
+  projects_.push_back(std::make_unique<ProjectDocument>(*this, ++untitledCount_));
+  ProjectDocument* document = projects_.back().get();
+  mainWindow_->addProjectWindow(*document);
+  refreshViews(document->project());
+  return document;
+}
+
+ProjectDocument* Workbench::openProject(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  for (const auto& document : projects_) {
+    if (QString::fromLocal8Bit(document->project().filePath) == absolute) {
+      mainWindow_->activate(*document);
+      return document.get();
+    }
+  }
+  // Untouched projects make way for the one being opened.
+  std::vector<ProjectDocument*> unmodified;
+  for (const auto& document : projects_) {
+    if (!document->project().isModified()) unmodified.push_back(document.get());
+  }
+  for (ProjectDocument* document : unmodified) closeProject(document);
+
+  auto document = std::make_unique<ProjectDocument>(*this, 0);
+  if (!document->project().OpenWorkspace(absolute.toLocal8Bit().toStdString())) return nullptr;
+  projects_.push_back(std::move(document));
+  ProjectDocument* opened = projects_.back().get();
+  opened->setPathTitle();
+  mainWindow_->addProjectWindow(*opened);
+  refreshViews(opened->project());
+  addRecentFile(absolute);
+  return opened;
+}
+
+bool Workbench::closeProject(ProjectDocument* document) {
+  if (document == nullptr || !document->canClose()) return false;
+  const auto found = std::find_if(projects_.begin(), projects_.end(),
+                                  [document](const auto& owned) { return owned.get() == document; });
+  if (found == projects_.end()) return false;
+  std::unique_ptr<ProjectDocument> closing = std::move(*found);
+  projects_.erase(found);
+  closing->detachTables();
+  mainWindow_->removeProjectWindow(*closing);
+  return true;
+}
+
+ProjectDocument* Workbench::documentOf(const CKorvanProject* project) const {
+  for (const auto& document : projects_) {
+    if (&document->project() == project) return document.get();
+  }
+  return nullptr;
+}
+
+TableWindow* Workbench::openTable(const std::string& path, TableKind kind,
+                                  CKorvanProject* project) {
+  ProjectDocument* owner = documentOf(project);
+  auto* window = new TableWindow(*this, path, kind, owner);
+  mainWindow_->addTableWindow(window);
+  if (owner != nullptr) owner->registerTable(window);
+  window->load();
+  return window;
+}
+
+void Workbench::refreshViews(CKorvanProject& project) {
+  if (ProjectDocument* document = documentOf(&project)) document->refreshViews();
+}
+
+QStringList Workbench::recentFiles() const {
+  QSettings settings = RecentSettings();
+  QStringList files;
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    const QString file = settings.value(QStringLiteral("%1/File%2").arg(kRecentSection).arg(i)).toString();
+    if (!file.isEmpty()) files << file;
+  }
+  return files;
+}
+
+void Workbench::addRecentFile(const QString& path) {
+  QStringList files = recentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > kRecentFileCount) files.removeLast();
+  QSettings settings = RecentSettings();
+  settings.remove(kRecentSection);
+  for (int i = 0; i < files.size(); ++i) {
+    settings.setValue(QStringLiteral("%1/File%2").arg(kRecentSection).arg(i + 1), files[i]);
+  }
+  mainWindow_->updateRecentFiles();
+}
+
+bool Workbench::handlesCommand(int id) const {
+  return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::AppAbout ||
+         id == cmd::RestartServer || id == cmd::AppExit;
+}
+
+void Workbench::runCommand(int id) {
+  switch (id) {
+    case cmd::FileNew:
+      newProject();
+      break;
+    case cmd::FileOpen: {
+      const QString path = QFileDialog::getOpenFileName(
+          mainWidget(), QStringLiteral("Open"), QString(), QStringLiteral("Korvan projects (*.kvs)"));
+      if (!path.isEmpty()) openProject(path);
+      break;
+    }
+    case cmd::AppAbout:
+      AboutDialog(mainWidget()).exec();
+      break;
+    case cmd::RestartServer:
+      restartServer();
+      break;
+    case cmd::AppExit:
+      mainWindow_->close();
+      break;
+    default:
+      break;
+  }
+}
+
+void Workbench::openRecentFile(int index) {
+  const QStringList files = recentFiles();
+  if (index >= 0 && index < files.size()) openProject(files[index]);
+}
+
+}  // namespace korvan::gui

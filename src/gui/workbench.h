@@ -1,0 +1,71 @@
+#pragma once
+// The running workbench: its installation, its desktop services, the main
+// window, the open projects and the commands of the application itself.
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "command_target.h"
+#include "install/installation.h"
+#include "platform.h"
+
+namespace korvan {
+class CKorvanProject;
+}
+
+namespace korvan::gui {
+
+class MainWindow;
+class ProjectDocument;
+class TableWindow;
+
+class Workbench : public QObject, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  using PlatformFactory = std::function<std::unique_ptr<Platform>(Workbench&)>;
+  // Without a factory the desktop is reached through Qt.
+  explicit Workbench(PlatformFactory platformFactory = {});
+  ~Workbench() override;
+
+  // The start-up sequence; false ends the process with the exit code given.
+  bool Start(const QStringList& arguments, int& exitCode);
+
+  MainWindow& mainWindow() { return *mainWindow_; }
+  QWidget* mainWidget();
+  Platform& platform() { return *platform_; }
+  const Installation& installation() const { return installation_; }
+  void setInstallation(Installation installation) { installation_ = std::move(installation); }
+
+  ProjectDocument* newProject();
+  // Opens a workspace in a new project window; null when it failed.
+  ProjectDocument* openProject(const QString& path);
+  // Closes the project's window; false when the person cancelled.
+  bool closeProject(ProjectDocument* document);
+  const std::vector<std::unique_ptr<ProjectDocument>>& projects() const { return projects_; }
+  ProjectDocument* documentOf(const CKorvanProject* project) const;
+
+  TableWindow* openTable(const std::string& path, TableKind kind, CKorvanProject* project);
+  void refreshViews(CKorvanProject& project);
+  void restartServer();
+
+  QStringList recentFiles() const;
+  void addRecentFile(const QString& path);
+
+  // Application commands: New, Open, About, Restart server, recent files.
+  bool handlesCommand(int id) const override;
+  void runCommand(int id) override;
+  void openRecentFile(int index);
+
+ private:
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<MainWindow> mainWindow_;
+  std::vector<std::unique_ptr<ProjectDocument>> projects_;
+  Installation installation_;
+  int untitledCount_ = 0;
+};
+
+}  // namespace korvan::gui

@@ -1,0 +1,65 @@
+#pragma once
+// A workbench whose desktop is scripted: messages and dialogs are recorded
+// and answered from queues, while tables and view refreshes reach the real
+// windows.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "main_window.h"
+#include "project_document.h"
+#include "recording_platform.h"
+#include "scratch_folder.h"
+#include "workbench.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace korvan::gui::testing {
+
+class GuiPlatform : public korvan::testing::RecordingPlatform {
+ public:
+  explicit GuiPlatform(Workbench& workbench) : workbench_(workbench) {}
+  void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override {
+    RecordingPlatform::openTable(path, kind, project);
+    workbench_.openTable(path, kind, &project);
+  }
+  void refreshViews(CKorvanProject& project) override {
+    RecordingPlatform::refreshViews(project);
+    workbench_.refreshViews(project);
+  }
+
+ private:
+  Workbench& workbench_;
+};
+
+class GuiTest : public ::testing::Test {
+ protected:
+  korvan::testing::CurrentFolderGuard folderGuard;
+  korvan::testing::ScratchFolder scratch;
+  GuiPlatform* platform = nullptr;
+  std::unique_ptr<Workbench> workbench;
+
+  void SetUp() override {
+    workbench = std::make_unique<Workbench>([this](Workbench& owner) {
+      auto created = std::make_unique<GuiPlatform>(owner);
+      platform = created.get();
+      return created;
+    });
+    Installation installation;
+    installation.sessionsFolder = scratch.Folder("sessions");
+    installation.ucscBase = "http://genome.example.org";
+    workbench->setInstallation(installation);
+    workbench->mainWindow().show();
+  }
+  void TearDown() override {
+    workbench.reset();
+    QApplication::processEvents();
+  }
+
+  MainWindow& window() { return workbench->mainWindow(); }
+};
+
+}  // namespace korvan::gui::testing
