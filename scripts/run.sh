@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the workbench.
+# Installs what is missing, builds, lays out an installation folder beside
+# the build and starts the workbench on the demo project.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF
 cmake --build build -j"$(nproc)"
-exec build/bin/korvan-cli --help
+
+root=$(pwd)
+install=$root/build/install
+sessions=$install/browser/wwwroot/sessions
+mkdir -p "$install/bin" "$sessions" "$install/demo"
+cp build/bin/track_server "$install/browser/"
+# The demo's files, with its workspace and session pointing at them.
+for file in demo/*; do
+  case "$file" in
+    *.md) ;;
+    *.kvs.in) sed -e "s|@DEMO@|$install/demo|g" -e "s|@SESSIONS@|$sessions|g" "$file" \
+                > "$install/demo/$(basename "$file" .in)" ;;
+    *_session.ini) sed "s|@DEMO@|$install/demo|g" "$file" > "$sessions/$(basename "$file")" ;;
+    *) cp "$file" "$install/demo/" ;;
+  esac
+done
+echo "Korvan=$install" > "$install/Korvan.ini"
+
+cd "$install"
+exec "$root/build/bin/korvan" "$install/demo/demo.kvs"
