@@ -287,9 +287,22 @@ void MainWindow::addProjectWindow(ProjectDocument& document) {
   window->setWindowTitle(document.title());
   connect(&document, &ProjectDocument::titleChanged, window, &QMdiSubWindow::setWindowTitle);
   window->show();
-  placeExplorer(window);
+  // Before the main window first shows, its client area has no size yet.
+  if (isVisible()) {
+    placeExplorer(window);
+  } else {
+    unplacedExplorers_.append(window);
+  }
   mdiArea_->setActiveSubWindow(window);
   showMenuBarFor(true);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  for (const auto& window : std::as_const(unplacedExplorers_)) {
+    if (window) placeExplorer(window);
+  }
+  unplacedExplorers_.clear();
 }
 
 void MainWindow::removeProjectWindow(ProjectDocument& document) {

@@ -60,6 +60,7 @@ class MainWindow : public QMainWindow, public CommandTarget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QMenu* buildMenu(const MenuEntry& entry, QMap<int, QList<QAction*>>& actions,
@@ -81,6 +82,7 @@ class MainWindow : public QMainWindow, public CommandTarget {
   std::vector<QMenu*> recentMenus_;
   bool showingDocumentMenu_ = false;
   QTimer* idleTimer_;
+  QList<QPointer<QMdiSubWindow>> unplacedExplorers_;
 };
 
 }  // namespace korvan::gui

@@ -33,6 +33,9 @@ TableWindow::TableWindow(Workbench& workbench, const std::string& path, TableKin
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   view_->horizontalHeader()->setSectionsClickable(true);
+  // A report list: one text line a row, no row numbers.
+  view_->verticalHeader()->hide();
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
   connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, model_,
           &TableModel::sortByColumn);
   connect(view_, &QTableView::doubleClicked, this,
