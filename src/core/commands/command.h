@@ -1,0 +1,44 @@
+#pragma once
+// An analysis command: its form, the checks of its dialog in their fixed
+// order, and what it runs and adds. One object serves one run: Validate
+// keeps what Execute needs.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/form.h"
+
+namespace korvan {
+
+class CKorvanProject;
+class Platform;
+struct Installation;
+
+struct CommandContext {
+  CKorvanProject& project;
+  const Installation& installation;
+  Platform& platform;
+};
+
+class Command {
+ public:
+  virtual ~Command() = default;
+
+  virtual int id() const = 0;
+  virtual std::string menuText() const = 0;
+  virtual std::string caption() const = 0;
+  // Section of the project settings file; empty when nothing is kept.
+  virtual std::string settingsSection() const { return {}; }
+  // Refuses to open its dialog while the project has no genome database.
+  virtual bool checksGenomesFirst() const { return false; }
+
+  // The fields with their built-in defaults.
+  virtual Form DeclareForm() const = 0;
+  // The first failing check's message, or nothing when the command can run.
+  virtual std::optional<std::string> Validate(Form& form, const CommandContext& context) = 0;
+  // Builds the command line, runs the tool and adds what it made.
+  virtual void Execute(const CommandContext& context) = 0;
+};
+
+}  // namespace korvan

@@ -1,0 +1,114 @@
+#include "commands/command_flow.h"
+
+#include <algorithm>
+
+#include "platform.h"
+#include "project/dialog_support.h"
+#include "project/project.h"
+#include "text/text.h"
+
+namespace korvan {
+
+namespace {
+
+// List boxes sort their entries; names compare as the control does, without
+// regard to case.
+void SortByName(std::vector<CItem*>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const CItem* a, const CItem* b) {
+    return ToLower(a->name) < ToLower(b->name);
+  });
+}
+
+// The last item in list order whose flag is set.
+CItem* LastFlagged(const std::vector<CItem*>& items, std::int32_t CItem::*flag) {
+  CItem* found = nullptr;
+  for (CItem* item : items) {
+    if (item->*flag != 0) found = item;
+  }
+  return found;
+}
+
+}  // namespace
+
+Form PrepareForm(Command& command, const CommandContext& context) {
+  Form form = command.DeclareForm();
+  bool hasGenomeChoice = false;
+  for (Field& field : form.fields) {
+    switch (field.kind) {
+      case FieldKind::Genome:
+        hasGenomeChoice = true;
+        field.candidates = context.project.GenomeDatabases();
+        SortByName(field.candidates);
+        field.item = LastFlagged(field.candidates, &CItem::defaultFlag);
+        break;
+      case FieldKind::SourcePair:
+        field.candidates = (context.project.*field.query)();
+        SortByName(field.candidates);
+        field.item = LastFlagged(field.candidates, &CItem::currentFlag);
+        break;
+      case FieldKind::ItemList:
+        field.candidates = (context.project.*field.query)();
+        SortByName(field.candidates);
+        break;
+      default:
+        break;
+    }
+  }
+  if (hasGenomeChoice && context.project.GenomeDatabases().empty()) {
+    context.platform.message(kNoGenomes);
+  }
+  ExchangeSettings(command, form, context.project, false);
+  return form;
+}
+
+void ExchangeSettings(const Command& command, Form& form, CKorvanProject& project, bool storing) {
+  const std::string section = command.settingsSection();
+  if (section.empty()) return;
+  CDialogSupport support(section, &project);
+  support.storing = storing;
+  for (const Setting& setting : form.settings) {
+    if (setting.kind == Setting::StoreOnly) {
+      if (!storing) continue;
+      for (const auto& [key, value] : form.derived) {
+        if (key == setting.key) {
+          std::string text = value;
+          support.ExchangeText(setting.key, text);
+        }
+      }
+      continue;
+    }
+    Field& field = form[setting.fieldKey];
+    switch (setting.kind) {
+      case Setting::Int:
+        support.ExchangeInt(setting.key, field.number);
+        break;
+      case Setting::Double:
+        support.ExchangeDouble(setting.key, field.real);
+        break;
+      case Setting::Lines:
+        support.ExchangeText(setting.key, field.text);
+        break;
+      case Setting::StoreOnly:
+        break;
+    }
+  }
+}
+
+std::optional<std::string> ConfirmForm(Command& command, Form& form,
+                                       const CommandContext& context) {
+  if (auto message = command.Validate(form, context)) return message;
+  ExchangeSettings(command, form, context.project, true);
+  return std::nullopt;
+}
+
+void RunCommandFlow(Command& command, const CommandContext& context, const DialogRunner& dialog) {
+  if (command.checksGenomesFirst() && context.project.GenomeDatabases().empty()) {
+    context.platform.message(kNoGenomes);
+    return;
+  }
+  Form form = PrepareForm(command, context);
+  if (dialog(command, form)) command.Execute(context);
+  context.platform.refreshViews(context.project);
+}
+
+}  // namespace korvan

@@ -1,0 +1,44 @@
+#include "commands/command_registry.h"
+
+#include "commands/genome/genome_commands.h"
+
+namespace korvan {
+
+const std::vector<CommandFactory>& CommandFactories() {
+  static const std::vector<CommandFactory> factories = GenomeCommandFactories();
+  return factories;
+}
+
+std::unique_ptr<Command> CreateCommand(int id) {
+  for (const auto& factory : CommandFactories()) {
+    auto command = factory();
+    if (command->id() == id) return command;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Command> CreateCommand(std::string_view cliName) {
+  for (const auto& factory : CommandFactories()) {
+    auto command = factory();
+    if (CliNameOf(command->menuText()) == cliName) return command;
+  }
+  return nullptr;
+}
+
+std::string CliNameOf(std::string_view menuText) {
+  std::string name;
+  bool pendingDash = false;
+  for (const char c : menuText) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum) {
+      pendingDash = !name.empty();
+      continue;
+    }
+    if (pendingDash) name.push_back('-');
+    pendingDash = false;
+    name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return name;
+}
+
+}  // namespace korvan

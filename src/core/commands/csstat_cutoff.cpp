@@ -1,0 +1,53 @@
+#include "commands/csstat_cutoff.h"
+
+#include <string_view>
+#include <vector>
+
+#include "fileio/atomic_file.h"
+#include "platform.h"
+#include "text/text.h"
+
+namespace korvan {
+
+namespace {
+
+// The counted lines: trimmed, neither empty nor a "#" comment.
+std::vector<double> CountedValues(const std::string& text) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line = Trim(std::string_view(text).substr(start, end - start), " \t\r\n");
+    start = end + 1;
+    if (line.empty() || line.front() == '#') continue;
+    values.push_back(ToDouble(line));
+  }
+  return values;
+}
+
+}  // namespace
+
+int CsstatCutoff(const std::string& conservationFolder, double topPercent, Platform& platform) {
+  std::string text;
+  if (!ReadWholeFile(conservationFolder + "csstat.txt", text)) {
+    platform.message("Couldn't open source file!");
+    return 0;
+  }
+  const std::vector<double> values = CountedValues(text);
+  double total = 0;
+  for (double value : values) total += value;
+  const double target = (1.0 - topPercent / 100.0) * total;
+  double sum = 0;
+  int count = 0;
+  for (double value : values) {
+    if (sum >= target) break;
+    sum += value;
+    ++count;
+  }
+  return count;
+}
+
+double ToolCutoff(double cutoff) { return cutoff == 0 ? -0.01 : cutoff; }
+
+}  // namespace korvan

@@ -1,0 +1,77 @@
+#include "commands/form.h"
+
+#include <stdexcept>
+
+#include "project/items.h"
+#include "text/text.h"
+
+namespace korvan {
+
+std::string Field::DefaultText() const {
+  switch (kind) {
+    case FieldKind::Integer:
+    case FieldKind::Check:
+      return std::to_string(number);
+    case FieldKind::Radio:
+      return number >= 0 && number < static_cast<int>(options.size())
+                 ? options[static_cast<std::size_t>(number)]
+                 : std::string();
+    case FieldKind::Real:
+      return Sprintf("%g", real);
+    case FieldKind::Genome:
+    case FieldKind::SourcePair:
+      return item != nullptr ? "@" + item->name : text;
+    default:
+      return text;
+  }
+}
+
+Field& Form::Add(Field field) {
+  fields.push_back(std::move(field));
+  return fields.back();
+}
+
+Field* Form::Find(const std::string& key) {
+  for (auto& field : fields) {
+    if (field.key == key) return &field;
+  }
+  return nullptr;
+}
+
+const Field* Form::Find(const std::string& key) const {
+  return const_cast<Form*>(this)->Find(key);
+}
+
+Field& Form::operator[](const std::string& key) {
+  Field* field = Find(key);
+  if (field == nullptr) throw std::out_of_range("no field " + key);
+  return *field;
+}
+
+const Field& Form::operator[](const std::string& key) const {
+  return const_cast<Form&>(*this)[key];
+}
+
+bool Form::IsEnabled(const Field& field) const {
+  if (field.enabledByCheck.empty()) return true;
+  const Field* check = Find(field.enabledByCheck);
+  return check == nullptr || check->number != 0;
+}
+
+void Form::SetDerived(const std::string& key, std::string value) {
+  for (auto& [name, text] : derived) {
+    if (name == key) {
+      text = std::move(value);
+      return;
+    }
+  }
+  derived.emplace_back(key, std::move(value));
+}
+
+std::optional<std::string> SourcePath(const Field& sourcePair) {
+  if (sourcePair.number == 1) return sourcePair.text;
+  if (sourcePair.item == nullptr) return std::nullopt;
+  return sourcePair.item->filePath;
+}
+
+}  // namespace korvan

@@ -1,0 +1,99 @@
+#pragma once
+// The fields of an analysis command's dialog as data: what each holds, its
+// default, its label and group, and which settings keys keep it. The window
+// renders a form as a dialog; korvan-cli fills the same form from KEY=VALUE.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvan {
+
+class CItem;
+class CKorvanProject;
+
+enum class FieldKind {
+  SourcePair,  // "From the current project" item list / "From external files" path
+  Genome,      // genome database choice with "Advanced ..."
+  InputPath,   // a file to read, with a "..." open picker
+  OutputPath,  // a file to write, with a "..." save picker
+  Integer,
+  Real,
+  Check,
+  Radio,     // one of options, by index
+  ItemList,  // several project items
+  Text,
+};
+
+// Which project items a list offers.
+using ItemQuery = std::vector<CItem*> (CKorvanProject::*)() const;
+
+struct Picker {
+  std::string filter;      // "" shows all files
+  std::string defaultExt;  // save pickers only
+  bool mustExist = false;
+  bool multi = false;  // several files, appended to the box
+};
+
+struct Field {
+  FieldKind kind = FieldKind::Text;
+  std::string key;    // the key korvan-cli takes; the settings key where it has one
+  std::string group;  // title of the group box it sits in ("" none)
+  std::string label;  // label, check box text
+  std::vector<std::string> options;  // radio labels; source pair: the two radio labels
+  std::string unit;                  // text after a numeric box ("bp")
+  ItemQuery query = nullptr;         // source pair, item list
+  Picker picker;                     // paths, and the external side of a source pair
+  std::string enabledByCheck;        // key of the check box that enables this field
+
+  // Values. number: integer, check (0/1), radio index, source pair (0
+  // project, 1 external). text: paths and texts, a source pair's external
+  // path. item: genome, a source pair's project item.
+  int number = 0;
+  double real = 0;
+  std::string text;
+  CItem* item = nullptr;
+  std::vector<CItem*> selection;
+  std::vector<CItem*> candidates;  // as the dialog lists them, sorted by name
+
+  // The text of the value as korvan-cli's help shows the default.
+  std::string DefaultText() const;
+};
+
+// How a settings key is exchanged.
+struct Setting {
+  enum Kind {
+    Int,        // the field's number, "%i"
+    Double,     // the field's real, "%f"
+    Lines,      // the field's text, one key per line (key0, key1, ...)
+    StoreOnly,  // a value the command derives at OK; loading shows nothing
+  };
+  std::string key;
+  Kind kind;
+  std::string fieldKey;  // the field it exchanges (not for StoreOnly)
+};
+
+class Form {
+ public:
+  std::vector<Field> fields;
+  std::vector<Setting> settings;  // in the order they are written
+  // Values of StoreOnly settings, set while validating.
+  std::vector<std::pair<std::string, std::string>> derived;
+
+  Field& Add(Field field);
+  Field* Find(const std::string& key);
+  const Field* Find(const std::string& key) const;
+  Field& operator[](const std::string& key);
+  const Field& operator[](const std::string& key) const;
+
+  // A field is enabled unless a check box that governs it is off.
+  bool IsEnabled(const Field& field) const;
+  void SetDerived(const std::string& key, std::string value);
+};
+
+// The path a source pair gives: the external text, or the selected item's
+// file path; nothing when the project side has no selection.
+std::optional<std::string> SourcePath(const Field& sourcePair);
+
+}  // namespace korvan

@@ -1,0 +1,90 @@
+// Get Matched Control Region: control regions matched to a set of regions
+// by their position relative to genes.
+
+#include "commands/command_ids.h"
+#include "commands/form_blocks.h"
+#include "commands/genome/genome_commands.h"
+#include "commands/genome_values.h"
+#include "install/installation.h"
+#include "paths/paths.h"
+#include "platform.h"
+#include "project/project.h"
+#include "text/text.h"
+
+namespace korvan {
+
+namespace {
+
+class GetMatchedControlCommand : public Command {
+ public:
+  int id() const override { return cmd::GetMatchedControlRegion; }
+  std::string menuText() const override { return "Get Matched Control Region"; }
+  std::string caption() const override { return "Get Matched Control Regions"; }
+  std::string settingsSection() const override { return "GetMatchControl"; }
+  bool checksGenomesFirst() const override { return true; }
+
+  Form DeclareForm() const override {
+    Form form;
+    form.Add(CodSourcePair("RegionFile", "Choose Genomic Regions", "From external files"));
+    form.Add(OutputBox("OutputFile", "Save To"));
+    form.Add(GenomeChoice("Choose Genome", "From the available genomes"));
+    form.Add(IntegerBox("RegionLength", "Length of each control region =", 1000, "bp")).group = "Advanced";
+    form.Add(IntegerBox("RepeatNumber", "No. of control regions ~=", 1, "* (No. of input regions)"))
+        .group = "Advanced";
+    form.Add(CheckBox("RemoveOverlapping", "Remove overlapping regions", true)).group = "Advanced";
+    form.settings = {{"RegionLength", Setting::Int, "RegionLength"},
+                     {"RepeatNumber", Setting::Int, "RepeatNumber"},
+                     {"RemoveOverlapping", Setting::Int, "RemoveOverlapping"},
+                     {"RegionFile", Setting::Lines, "RegionFile"},
+                     {"OutputFile", Setting::Lines, "OutputFile"}};
+    return form;
+  }
+
+  std::optional<std::string> Validate(Form& form, const CommandContext&) override {
+    const CGenomeDatabaseItem* genome = GenomeOf(form["Genome"].item);
+    if (genome == nullptr) return "Please select a genome!";
+    species_ = genome->species;
+    const CItem* annotation = genome->DefaultSubItem(CGenomeDatabaseItem::Annotation);
+    if (annotation == nullptr) {
+      return "Please specify a default annotation by clicking the <Advanced> Button!";
+    }
+    annotationPath_ = annotation->filePath;
+    const auto typeNumber = AnnotationTypeNumber(annotation->type);
+    if (!typeNumber) return "Unrecognized annotation!";
+    annotationType_ = *typeNumber;
+    chromosomeLengths_ = ChromosomeLengthFile(*genome);
+    const auto region = SourcePath(form["RegionFile"]);
+    if (!region) return "No regions selected!";
+    if (region->empty()) return "Please specify a region file!";
+    regionPath_ = *region;
+    outputPath_ = form["OutputFile"].text;
+    if (outputPath_.empty()) return "Please specify an output file!";
+    count_ = form["RepeatNumber"].number;
+    length_ = form["RegionLength"].number;
+    removeOverlapping_ = form["RemoveOverlapping"].number == 1 ? 1 : 0;
+    return std::nullopt;
+  }
+
+  void Execute(const CommandContext& context) override {
+    const std::string line = Sprintf(
+        "\"%sannot_matched_control\" -d %s -dt %d -s %s -c %s -i %s -o %s -n %d -l %d -nr %d",
+        context.installation.toolFolder.c_str(), QuotePath(annotationPath_).c_str(), annotationType_,
+        species_.c_str(), QuotePath(chromosomeLengths_).c_str(), QuotePath(regionPath_).c_str(),
+        QuotePath(outputPath_).c_str(), count_, length_, removeOverlapping_);
+    if (context.project.RunCommand(line, FolderOf(outputPath_), true) != 0) return;
+    context.project.AddOutputItem(types::COD, 1, FileNameOf(outputPath_), outputPath_);
+    context.platform.openTable(outputPath_, TableKind::COD, context.project);
+  }
+
+ private:
+  std::string species_, annotationPath_, chromosomeLengths_, regionPath_, outputPath_;
+  int annotationType_ = 0, count_ = 0, length_ = 0, removeOverlapping_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeGetMatchedControlCommand() {
+  return std::make_unique<GetMatchedControlCommand>();
+}
+
+}  // namespace korvan

@@ -1,0 +1,7 @@
+#include "commands/genome/genome_commands.h"
+
+namespace korvan {
+
+std::vector<CommandFactory> SummaryCommandFactories() { return {}; }
+
+}  // namespace korvan
