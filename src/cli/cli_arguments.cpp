@@ -3,7 +3,7 @@
 namespace korvan::cli {
 
 const char* const kUsage =
-    "korvan-cli [--install DIR] [--answer yes|no] -w WORKSPACE VERB [ARGS...]\n"
+    "korvan-cli [--install DIR] [--answer yes|no] [--current ITEM] -w WORKSPACE VERB [ARGS...]\n"
     "  new                   create an empty workspace file at WORKSPACE (refused when the file exists)\n"
     "  tree                  print the project tree\n"
     "  load TYPE FILE...     load files as items of TYPE (a type name in any case: cod, bed, fasta, mat, matl, cons, consl, bar, browserini, txt, or na for an untyped file)\n"
@@ -13,9 +13,14 @@ const char* const kUsage =
     "  delete ITEM           delete an item\n"
     "  sort CATEGORY         sort a category, named by its section keyword (region, motif, ...)\n"
     "  set-default ITEM      make a genome database or a browser session the default\n"
+    "  run COMMAND [KEY=VALUE...]\n"
+    "                        run an analysis command as its dialog would, with these values\n"
+    "korvan-cli commands     list the analysis commands: id, name, dialog caption\n"
+    "korvan-cli help COMMAND list a command's fields: key, kind, default, choices\n"
     "korvan-cli --help       usage\n"
     "\n"
     "ITEM is a category's section keyword, a slash and the item's name: region/peaks.cod.\n"
+    "A source field takes @NAME for a project item or a path; a genome field a database name.\n"
     "Exit status: 0 done; 1 refused or failed; 2 usage error.\n";
 
 std::optional<CliArguments> ParseArguments(const std::vector<std::string>& argv,
@@ -47,6 +52,10 @@ std::optional<CliArguments> ParseArguments(const std::vector<std::string>& argv,
         return std::nullopt;
       }
       args.answerYes = *answer == "yes";
+    } else if (arg == "--current") {
+      const auto* item = value(arg);
+      if (item == nullptr) return std::nullopt;
+      args.currentItem = *item;
     } else if (arg == "-w" || arg == "--workspace") {
       const auto* workspace = value(arg);
       if (workspace == nullptr) return std::nullopt;
@@ -64,7 +73,8 @@ std::optional<CliArguments> ParseArguments(const std::vector<std::string>& argv,
     error = "no verb given";
     return std::nullopt;
   }
-  if (args.workspace.empty()) {
+  // Listing and describing commands needs no project.
+  if (args.workspace.empty() && args.verb != "commands" && args.verb != "help") {
     error = "no workspace given (-w WORKSPACE)";
     return std::nullopt;
   }

@@ -7,6 +7,7 @@ namespace korvan::cli {
 
 struct CliArguments {
   std::optional<std::string> installFolder;
+  std::optional<std::string> currentItem;
   bool answerYes = false;
   std::string workspace;
   std::string verb;

@@ -8,6 +8,9 @@
 
 #include "cli_arguments.h"
 #include "cli_platform.h"
+#include "command_verbs.h"
+#include "install/installation_discovery.h"
+#include "install/program_folder.h"
 #include "ini/ini_document.h"
 #include "paths/paths.h"
 #include "project/project.h"
@@ -176,6 +179,21 @@ int NewVerb(const std::string& workspace, CliPlatform& platform, std::ostream& e
   return project.SaveWorkspace(workspace) ? kDone : kFailed;
 }
 
+// The installation named with --install, else found as the workbench
+// finds it; nothing when that fails.
+std::optional<Installation> FindInstallation(const CliArguments& args, CliPlatform& platform) {
+  if (args.installFolder) {
+    Installation installation;
+    installation.installFolder =
+        WithTrailingBackslash(AbsoluteFromCurrentFolder(*args.installFolder));
+    DeriveFromInstallFolder(installation);
+    return installation;
+  }
+  const InstallDiscovery found = DiscoverInstallation(platform, CurrentFolder(), ProgramFolder());
+  if (found.outcome == InstallOutcome::Fatal) return std::nullopt;
+  return found.installation;
+}
+
 }  // namespace
 
 int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
@@ -190,6 +208,8 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
     return kDone;
   }
   CliPlatform platform(out, err, args->answerYes);
+  if (args->verb == "commands") return CommandsVerb(out);
+  if (args->verb == "help") return HelpVerb(args->verbArguments, out, err);
   // Opening a workspace makes its folder current: resolve paths first.
   const std::string workspace = AbsoluteFromCurrentFolder(args->workspace);
   if (args->verb == "new") {
@@ -198,6 +218,23 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
       return kUsageError;
     }
     return NewVerb(workspace, platform, err);
+  }
+  if (args->verb == "run") {
+    const auto installation = FindInstallation(*args, platform);
+    if (!installation) return kFailed;
+    CKorvanProject project(platform);
+    OpenOrStart(project, workspace);
+    if (args->currentItem) {
+      CItem* current = nullptr;
+      VerbContext lookup{project, platform, args->verbArguments, out, err};
+      if (const int status = FindItem(lookup, *args->currentItem, current); status != kDone) {
+        return status;
+      }
+      project.SetCurrentItem(current);
+    }
+    int status = RunVerb(args->verbArguments, project, *installation, platform, err);
+    if (status != kUsageError && !project.SaveWorkspace(workspace)) status = kFailed;
+    return status;
   }
   const auto found = Verbs().find(args->verb);
   if (found == Verbs().end()) {

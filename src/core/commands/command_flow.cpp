@@ -101,14 +101,21 @@ std::optional<std::string> ConfirmForm(Command& command, Form& form,
   return std::nullopt;
 }
 
-void RunCommandFlow(Command& command, const CommandContext& context, const DialogRunner& dialog) {
+CommandOutcome RunCommandFlow(Command& command, const CommandContext& context,
+                              const DialogRunner& dialog) {
   if (command.checksGenomesFirst() && context.project.GenomeDatabases().empty()) {
     context.platform.message(kNoGenomes);
-    return;
+    return CommandOutcome::Refused;
   }
   Form form = PrepareForm(command, context);
-  if (dialog(command, form)) command.Execute(context);
+  CommandOutcome outcome = CommandOutcome::Cancelled;
+  if (dialog(command, form)) {
+    context.project.clearLastRunStatus();
+    command.Execute(context);
+    outcome = context.project.lastRunStatus() == 0 ? CommandOutcome::Done : CommandOutcome::ToolFailed;
+  }
   context.platform.refreshViews(context.project);
+  return outcome;
 }
 
 }  // namespace korvan

@@ -27,9 +27,12 @@ std::optional<std::string> ConfirmForm(Command& command, Form& form,
 // passed); false when it was cancelled.
 using DialogRunner = std::function<bool(Command& command, Form& form)>;
 
+enum class CommandOutcome { Refused, Cancelled, ToolFailed, Done };
+
 // The whole command. The views are refreshed at the end, unless the genome
 // guard stopped it before any dialog.
-void RunCommandFlow(Command& command, const CommandContext& context, const DialogRunner& dialog);
+CommandOutcome RunCommandFlow(Command& command, const CommandContext& context,
+                              const DialogRunner& dialog);
 
 // Loads (storing false) or stores the form's settings.
 void ExchangeSettings(const Command& command, Form& form, CKorvanProject& project, bool storing);

@@ -23,6 +23,8 @@ std::string UserDataFolder(const EnvironmentGetter& environment) {
   return WithoutTrailingSlashes(environment("HOME").value_or("")) + "/.local/share";
 }
 
+}  // namespace
+
 void DeriveFromInstallFolder(Installation& installation) {
   const std::string& install = installation.installFolder;
   installation.toolFolder = install + "bin/";
@@ -31,6 +33,8 @@ void DeriveFromInstallFolder(Installation& installation) {
   installation.sessionsFolder = install + "browser/wwwroot/sessions/";
   installation.netAffxDownloadFolder = install + "affymetrix";
 }
+
+namespace {
 
 void DeriveFallback(Installation& installation, const std::string& programFolder,
                     const EnvironmentGetter& environment) {

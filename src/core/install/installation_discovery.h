@@ -36,6 +36,10 @@ using EnvironmentGetter = std::function<std::optional<std::string>(const std::st
 // The process's own environment.
 std::optional<std::string> SystemEnvironment(const std::string& name);
 
+// Sets the folders derived from the installation folder (which ends with
+// '/').
+void DeriveFromInstallFolder(Installation& installation);
+
 // currentFolder and programFolder may or may not end with '/'; an empty
 // currentFolder means the current folder.
 InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& currentFolder,

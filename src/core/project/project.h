@@ -98,6 +98,9 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
 
   // --- Tools ---
   int RunCommand(const std::string& command, const std::string& folder, bool capture);
+  // Exit status of the last tool run, 0 before any.
+  int lastRunStatus() const { return lastRunStatus_; }
+  void clearLastRunStatus() { lastRunStatus_ = 0; }
   void AppendFileToCommandLog(const std::string& file, const std::string& folder);
   // Inverts "Copy commands to clipboard" and stores the new value.
   void ToggleCommandToClipboard();
@@ -116,6 +119,7 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   CGenomeDatabaseItem* defaultGenome_ = nullptr;
   CItem* defaultBrowserSession_ = nullptr;
   CItem* currentItem_ = nullptr;
+  int lastRunStatus_ = 0;
 };
 
 // True when the item is the tree itself or lies anywhere inside it.

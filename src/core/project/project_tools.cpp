@@ -13,7 +13,8 @@ constexpr const char* kClipboardKey = "outputCommandToClipboard";
 
 int CKorvanProject::RunCommand(const std::string& command, const std::string& folder,
                                bool capture) {
-  return korvan::RunCommand(platform_, outputCommandToClipboard, command, folder, capture);
+  lastRunStatus_ = korvan::RunCommand(platform_, outputCommandToClipboard, command, folder, capture);
+  return lastRunStatus_;
 }
 
 void CKorvanProject::AppendFileToCommandLog(const std::string& file, const std::string& folder) {

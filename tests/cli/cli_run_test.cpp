@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "cli_verbs.h"
+#include "fake_tool_records.h"
+#include "scratch_folder.h"
+
+namespace korvan::cli {
+namespace {
+
+using korvan::testing::CurrentFolderGuard;
+using korvan::testing::ReadFakeToolCalls;
+using korvan::testing::ReadFile;
+using korvan::testing::ScratchFolder;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CliRun : public ::testing::Test {
+ protected:
+  CurrentFolderGuard guard;
+  ScratchFolder scratch;
+  std::string install = scratch.Folder("Korvan Install");
+  std::string tools = scratch.Folder("Korvan Install/bin");
+  std::string workspace = scratch.path() + "p.kvs";
+
+  void SetUp() override {
+    ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
+    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
+    korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
+    scratch.Write("hg18.kvs",
+                  "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\n"
+                  "annot_path=annotation\nannot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\n"
+                  "annot_file_1=refGene.txt\n");
+    scratch.Write("peaks.cod", "r1\tchr1\t1\t2\n");
+    ASSERT_EQ(Call({"-w", workspace, "load-genome", "hg18.kvs"}).status, 0);
+    ASSERT_EQ(Call({"-w", workspace, "load", "cod", "peaks.cod"}).status, 0);
+  }
+
+  Result Call(std::vector<std::string> args) {
+    args.insert(args.begin(), "korvan-cli");
+    std::ostringstream out, err;
+    const int status = Main(args, out, err);
+    EXPECT_EQ(::chdir(scratch.path().c_str()), 0);
+    return {status, out.str(), err.str()};
+  }
+  Result RunCommand(std::vector<std::string> values) {
+    std::vector<std::string> args = {"--install", install, "--current", "region/peaks.cod",
+                                     "-w", workspace, "run", "get-matched-control-region"};
+    args.insert(args.end(), values.begin(), values.end());
+    return Call(args);
+  }
+};
+
+TEST_F(CliRun, RunsACommandAsItsDialogWouldAndPrintsTheTable) {
+  const std::string output = scratch.path() + "ctrl.cod";
+  const Result run = RunCommand({"OutputFile=" + output, "RegionLength=250"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "table: COD " + output + "\n");
+  const auto calls = ReadFakeToolCalls(tools + "fake_tool.log");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].arguments.at(9), scratch.path() + "peaks.cod") << "the current item";
+  EXPECT_EQ(calls[0].arguments.at(15), "250");
+  EXPECT_NE(ReadFile(workspace).find("item_name=ctrl.cod"), std::string::npos)
+      << "the project is saved with the output";
+  EXPECT_NE(ReadFile(workspace + ".dd").find("RegionLength=250"), std::string::npos)
+      << "settings are kept beside the workspace";
+}
+
+TEST_F(CliRun, ChecksAndUsageErrorsHaveTheirOwnStatus) {
+  const Result missingOutput = RunCommand({});
+  EXPECT_EQ(missingOutput.status, 1);
+  EXPECT_EQ(missingOutput.err, "Please specify an output file!\n");
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"NoSuchKey=1"}, {"RegionLength=many"}, {"Genome=mm9"},
+        {"justtext"}, {"RegionFile=@absent.cod"}}) {
+    const Result run = RunCommand(bad);
+    EXPECT_EQ(run.status, 2) << bad.front();
+    EXPECT_FALSE(run.err.empty());
+  }
+  EXPECT_TRUE(ReadFakeToolCalls(tools + "fake_tool.log").empty());
+}
+
+TEST_F(CliRun, AFailingToolExitsWithOne) {
+  korvan::testing::WriteFakeToolConf(tools, "exit=4\nstdout=no luck\n");
+  const Result run = RunCommand({"OutputFile=" + scratch.path() + "x.cod"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "no luck\n\n");
+  EXPECT_TRUE(run.out.empty());
+}
+
+TEST_F(CliRun, ListsAndDescribesCommands) {
+  const Result list = Call({"commands"});
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.out.find("32793\tget-matched-control-region\tGet Matched Control Regions\n"),
+            std::string::npos);
+  const Result help = Call({"help", "get-matched-control-region"});
+  EXPECT_NE(help.out.find("RegionLength\tinteger\t1000\n"), std::string::npos) << help.out;
+  EXPECT_EQ(Call({"help", "fly"}).status, 2);
+}
+
+}  // namespace
+}  // namespace korvan::cli
