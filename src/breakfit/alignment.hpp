@@ -20,9 +20,18 @@ struct AlignedRead {
 // Splits one alignment line into its fields; missing fields stay empty.
 AlignedRead parseAlignmentLine(std::string_view line);
 
-// Counts one read in its gene's total and returns the count slot its break
-// goes to, or nullptr after reporting an unknown gene or an out-of-range break.
-float* resolveRead(GeneIndex& genes, const AlignedRead& read);
+// Where a read's break goes: its gene (nullptr when unknown) and the index
+// in the strand's counts (-1 when out of range). Unknown genes and
+// out-of-range breaks are reported here.
+struct ReadTarget {
+    Gene* gene = nullptr;
+    bool forward = false;
+    long long index = -1;
+};
+ReadTarget locateRead(GeneIndex& genes, const AlignedRead& read);
+// Counts the read in its gene's total; the count slot its break goes to, or
+// nullptr.
+float* countTotal(const ReadTarget& target);
 void countRead(GeneIndex& genes, const AlignedRead& read);
 
 // Counts every line of an open alignment file.

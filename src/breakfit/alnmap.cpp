@@ -1,6 +1,7 @@
 #include "alnmap.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "alignment.hpp"
@@ -25,6 +26,56 @@ void addPiece(GeneIndex& genes, Gene* gene, std::string_view piece, std::size_t 
         const int reverse = leadingInt(piece.substr(colon + 1));
         gene->reverseCounts[index] += static_cast<float>(reverse);
         gene->reverseTotal += reverse;
+    }
+}
+
+// Up to nine digits at p (so no overflow); the end of them, or nullptr when
+// there are none or too many.
+const char* shortNumber(const char* p, const char* end, int& value)
+{
+    const char* start = p;
+    value = 0;
+    while (p < end && *p >= '0' && *p <= '9' && p - start < 10) value = value * 10 + (*p++ - '0');
+    return p == start || p - start > 9 ? nullptr : p;
+}
+
+// The pieces of one map line. The map writer's own forms, ",", "F:R," and
+// "F,", are taken directly; any other piece goes through addPiece.
+void addPieces(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t& index)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p < end) {
+        if (*p == ',') {
+            ++p, ++index;
+            continue;
+        }
+        int forward = 0, reverse = 0;
+        const char* q = shortNumber(p, end, forward);
+        bool colon = false;
+        if (q && q < end && *q == ':') {
+            colon = true;
+            q = shortNumber(q + 1, end, reverse);
+        }
+        if (q && q < end && *q == ',') {
+            if (!gene.loaded) genes.load(gene);
+            if (index < gene.forwardCounts.size()) {
+                gene.forwardCounts[index] += static_cast<float>(forward);
+                gene.forwardTotal += forward;
+                if (colon) {
+                    gene.reverseCounts[index] += static_cast<float>(reverse);
+                    gene.reverseTotal += reverse;
+                }
+            }
+            p = q + 1, ++index;
+            continue;
+        }
+        // Pieces end at ","; text after a line's last "," is ignored.
+        const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
+        if (!comma) return;
+        const char* const pieceEnd = static_cast<const char*>(comma);
+        addPiece(genes, &gene, std::string_view(p, static_cast<std::size_t>(pieceEnd - p)), index++);
+        p = pieceEnd + 1;
     }
 }
 }  // namespace
@@ -78,12 +129,7 @@ bool readAlignmentMap(GeneIndex& genes, const std::string& path)
             index = 0;
             continue;
         }
-        // Pieces end at ","; text after a line's last "," is ignored.
-        std::size_t start = 0;
-        for (std::size_t comma = line.find(','); comma != std::string_view::npos;
-             start = comma + 1, comma = line.find(',', start)) {
-            addPiece(genes, gene, line.substr(start, comma - start), index++);
-        }
+        if (gene) addPieces(genes, *gene, line, index);
     }
     return true;
 }

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "text.hpp"
@@ -21,15 +21,33 @@ struct FitValue {
     int bestSet2 = 0;   // best weight set of block 2
 };
 
-struct Gene {
+// Equality of n bytes; names are short, and a library call per read would
+// cost more than comparing them word by word here.
+inline bool sameBytes(const char* a, const char* b, std::size_t n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b) return false;
+    return true;
+}
+
+// The counting fields come first and fill one cache line: counting a read
+// touches only that line of its gene.
+struct alignas(64) Gene {
+    std::vector<float> forwardCounts;  // L+1 entries once loaded
+    std::vector<float> reverseCounts;
+    long long forwardTotal = 0;
+    long long reverseTotal = 0;
     std::string name;
     std::string sequence;
-    std::uint64_t filePosition = 0;
+    std::uint64_t filePosition = 0;  // of the header line
+    std::uint64_t fileEnd = 0;       // of the record: the next header, or the file's end
     bool loaded = false;
-    std::vector<float> forwardCounts;  // L+1 entries once loaded
-    long long forwardTotal = 0;
-    std::vector<float> reverseCounts;
-    long long reverseTotal = 0;
     double normalisedTotal[2] = {0.0, 0.0};
     // Per position: m, second and third model value. Empty until analysed.
     std::vector<float> model[3];
@@ -38,11 +56,6 @@ struct Gene {
     int length() const { return static_cast<int>(sequence.size()); }
     std::vector<float>& counts(int direction) { return direction == 0 ? forwardCounts : reverseCounts; }
     long long total(int direction) const { return direction == 0 ? forwardTotal : reverseTotal; }
-};
-
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
 class GeneIndex {
@@ -57,14 +70,51 @@ public:
     // The first record of that name, without loading it.
     Gene* lookup(std::string_view name);
     // The record with its sequence and zeroed count arrays, or nullptr.
-    Gene* find(std::string_view name);
+    // Reads of one gene often come in a row, so the last answer is tried
+    // first. Neither this nor countedLength touches the record itself, so a
+    // caller can prefetch it before use.
+    Gene* find(std::string_view name)
+    {
+        const Slot* slot = lastSlot_ && sameName(*lastSlot_, name) ? lastSlot_ : findSlot(name);
+        if (!slot) return nullptr;
+        lastSlot_ = slot;
+        const std::size_t i = slot->gene - 1;
+        if (lengths_[i] < 0) load(genes_[i]);
+        return &genes_[i];
+    }
+    // The sequence length of a gene of this index that find or load has
+    // loaded (its count arrays hold one entry more).
+    long long countedLength(const Gene* gene) const { return lengths_[static_cast<std::size_t>(gene - genes_.data())]; }
     void load(Gene& gene);
     void clearCounts();
 
 private:
+    void buildNameTable();
+
     std::vector<Gene> genes_;
-    std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> byName_;
+    // Open addressing over a power-of-two table. Each slot holds a gene index
+    // + 1 (0 = empty), the upper half of its name hash and where its name
+    // lies in names_: a probe then touches a few compact, cache-resident
+    // arrays instead of the scattered gene records.
+    struct Slot {
+        std::uint32_t gene = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t nameStart = 0;
+        std::uint32_t nameLength = 0;
+    };
+    bool sameName(const Slot& slot, std::string_view name) const
+    {
+        return slot.nameLength == name.size() && sameBytes(names_.data() + slot.nameStart, name.data(), name.size());
+    }
+    const Slot* findSlot(std::string_view name) const;
+
+    std::vector<Slot> slots_;
+    std::uint64_t mask_ = 0;
+    std::string names_;
+    const Slot* lastSlot_ = nullptr;
+    std::vector<long long> lengths_;  // per gene; -1 until loaded
     std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string record_;  // raw text of the record being loaded
 };
 
 // Gene file lines keep at most this many characters (header text).

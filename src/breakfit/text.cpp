@@ -110,7 +110,7 @@ bool LineReader::fill()
     return got > 0;
 }
 
-bool LineReader::next(std::string_view& line)
+bool LineReader::nextSlow(std::string_view& line)
 {
     long_.clear();
     bool spanning = false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +33,30 @@ int toInt(double value);
 // of such a line is dropped, so memory stays bounded on garbage input.
 class LineReader {
 public:
-    LineReader(std::FILE* file, std::size_t maxLength = SIZE_MAX, std::size_t chunk = 1 << 20);
-    bool next(std::string_view& line);
+    // The default chunk stays within the second-level cache, so the copy out
+    // of the page cache is still cached when the lines are parsed.
+    LineReader(std::FILE* file, std::size_t maxLength = SIZE_MAX, std::size_t chunk = 1 << 18);
+
+    // Inline for the common case, a whole line inside the buffer: readers
+    // call this once per line of files with millions of lines.
+    bool next(std::string_view& line)
+    {
+        const char* base = buffer_.data() + begin_;
+        const std::size_t avail = end_ - begin_;
+        const void* nl = avail ? std::memchr(base, '\n', avail) : nullptr;
+        if (!nl) return nextSlow(line);
+        lineOffset_ = consumed_ + begin_;
+        const std::size_t len = static_cast<const char*>(nl) - base;
+        begin_ += len + 1;
+        line = std::string_view(base, len < maxLength_ ? len : maxLength_);
+        return true;
+    }
     // Byte offset (from where reading started) of the last line handed out.
     std::uint64_t lineOffset() const { return lineOffset_; }
 
 private:
     bool fill();
+    bool nextSlow(std::string_view& line);
 
     std::FILE* file_;
     std::size_t maxLength_;
