@@ -39,4 +39,16 @@ const CGenomeDatabaseItem* GenomeOf(const CItem* choice) {
   return dynamic_cast<const CGenomeDatabaseItem*>(choice);
 }
 
+std::optional<std::string> TakeDefaultAnnotation(const CGenomeDatabaseItem& genome,
+                                                 const char* missingMessage, std::string& path,
+                                                 int& typeNumber) {
+  const CItem* annotation = genome.DefaultSubItem(CGenomeDatabaseItem::Annotation);
+  if (annotation == nullptr) return missingMessage;
+  path = annotation->filePath;
+  const auto number = AnnotationTypeNumber(annotation->type);
+  if (!number) return "Unrecognized annotation!";
+  typeNumber = *number;
+  return std::nullopt;
+}
+
 }  // namespace korvan

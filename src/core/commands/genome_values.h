@@ -27,4 +27,11 @@ const CItem* ChosenReflocus(const CGenomeDatabaseItem& genome);
 // The genome a form's choice holds, when it is a genome database.
 const CGenomeDatabaseItem* GenomeOf(const CItem* choice);
 
+// Takes the genome's default annotation: its path and type number. The
+// message when there is none is the dialog's own; a type without a number
+// gives "Unrecognized annotation!".
+std::optional<std::string> TakeDefaultAnnotation(const CGenomeDatabaseItem& genome,
+                                                 const char* missingMessage, std::string& path,
+                                                 int& typeNumber);
+
 }  // namespace korvan

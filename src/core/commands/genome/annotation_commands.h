@@ -1,0 +1,25 @@
+#pragma once
+// Closest Gene, Neighboring Genes, Extend Regions and Get Location Summary:
+// the genome commands that annotate or reshape one set of regions.
+
+#include <memory>
+#include <string>
+
+#include "commands/command.h"
+#include "platform.h"
+#include "project/item_types.h"
+
+namespace korvan {
+
+std::unique_ptr<Command> MakeClosestGeneCommand();
+std::unique_ptr<Command> MakeNeighboringGenesCommand();
+std::unique_ptr<Command> MakeExtendRegionsCommand();
+std::unique_ptr<Command> MakeLocationSummaryCommand();
+
+// Runs the line with its output captured; when the tool succeeds, adds the
+// output as a removable item named by its file name and opens it as a table.
+void RunAndOpenTable(const CommandContext& context, const std::string& line,
+                     const std::string& folder, TypeCode type, TableKind kind,
+                     const std::string& outputPath);
+
+}  // namespace korvan
