@@ -68,4 +68,14 @@ Field RadioGroup(std::string key, std::string group, std::vector<std::string> op
 Picker CodOpenPicker() { return Picker{FileFilterOf(types::COD), {}, true, false}; }
 Picker CodSavePicker() { return Picker{FileFilterOf(types::COD), "cod", false, false}; }
 
+Field RealBox(std::string key, std::string label, double value, std::string unit) {
+  Field field;
+  field.kind = FieldKind::Real;
+  field.key = std::move(key);
+  field.label = std::move(label);
+  field.real = value;
+  field.unit = std::move(unit);
+  return field;
+}
+
 }  // namespace korvan

@@ -23,4 +23,7 @@ Field RadioGroup(std::string key, std::string group, std::vector<std::string> op
 Picker CodOpenPicker();
 Picker CodSavePicker();
 
+// A box for a real number.
+Field RealBox(std::string key, std::string label, double value, std::string unit = {});
+
 }  // namespace korvan
