@@ -3,9 +3,12 @@
 // this interface: the window, the command-line program and the tests each
 // supply their own.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "runner/run_monitor.h"
 
 namespace korvan {
 
@@ -43,7 +46,13 @@ class Platform {
 
   virtual void openTable(const std::string& path, TableKind kind, CKorvanProject& project) = 0;
   virtual void refreshViews(CKorvanProject& project) = 0;
+
+  // A watcher for a tool about to run (progress, live output, cancel);
+  // none runs the tool without one.
+  virtual std::unique_ptr<RunMonitor> WatchRun(const std::string& command);
 };
+
+inline std::unique_ptr<RunMonitor> Platform::WatchRun(const std::string&) { return nullptr; }
 
 // Places the text on the clipboard; false when that was not possible.
 inline bool CopyTextToClipboard(Platform& platform, const std::string& text) {

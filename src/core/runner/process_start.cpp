@@ -85,11 +85,18 @@ StartedProcess StartProcess(const ProcessRequest& request) {
   }
   argv.push_back(nullptr);
 
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (request.ownProcessGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   const std::string path = ExecutablePath(program, request.folder);
   const bool searchPath = path.find('/') == std::string::npos;
   const int failure = searchPath
-      ? posix_spawnp(&started.pid, path.c_str(), actions.get(), nullptr, argv.data(), environ)
-      : posix_spawn(&started.pid, path.c_str(), actions.get(), nullptr, argv.data(), environ);
+      ? posix_spawnp(&started.pid, path.c_str(), actions.get(), &attributes, argv.data(), environ)
+      : posix_spawn(&started.pid, path.c_str(), actions.get(), &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   if (stdoutFd >= 0) close(stdoutFd);
   if (failure != 0) {
     started.pid = -1;
@@ -98,14 +105,30 @@ StartedProcess StartProcess(const ProcessRequest& request) {
   return started;
 }
 
+namespace {
+int StatusOf(int raw) {
+  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+  return kCannotStartStatus;
+}
+}  // namespace
+
 int WaitForExit(pid_t pid) {
   int raw = 0;
   while (waitpid(pid, &raw, 0) < 0) {
     if (errno != EINTR) return kCannotStartStatus;
   }
-  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
-  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
-  return kCannotStartStatus;
+  return StatusOf(raw);
+}
+
+std::optional<int> ExitStatusIfEnded(pid_t pid) {
+  int raw = 0;
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &raw, WNOHANG)) < 0) {
+    if (errno != EINTR) return kCannotStartStatus;
+  }
+  if (ended == 0) return std::nullopt;
+  return StatusOf(raw);
 }
 
 ProcessOutcome RunProcess(const ProcessRequest& request) {

@@ -3,6 +3,7 @@
 // wait are separate so that a caller can watch a running process between
 // the two (live output, cancel) without touching how it is started.
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -21,6 +22,9 @@ struct ProcessRequest {
   // File that receives the child's standard output; empty: inherited.
   // Standard error is always inherited.
   std::string stdoutPath;
+  // Starts the child as the leader of a process group of its own, so that
+  // it can be ended together with the programs it starts.
+  bool ownProcessGroup = false;
 };
 
 struct StartedProcess {
@@ -34,6 +38,8 @@ StartedProcess StartProcess(const ProcessRequest& request);
 // Waits for the process to end: its exit status, or 128 plus the signal
 // number for a process ended by a signal.
 int WaitForExit(pid_t pid);
+// The same without waiting: nothing while the process still runs.
+std::optional<int> ExitStatusIfEnded(pid_t pid);
 
 struct ProcessOutcome {
   int status = kCannotStartStatus;

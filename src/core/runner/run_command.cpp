@@ -8,6 +8,7 @@
 #include "runner/command_line_split.h"
 #include "runner/command_log.h"
 #include "runner/process_start.h"
+#include "runner/watched_process.h"
 
 namespace korvan {
 namespace {
@@ -44,9 +45,23 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
   ProcessRequest request;
   request.arguments = SplitCommandLine(command);
   if (capture) request.stdoutPath = capturePath;
-  const ProcessOutcome outcome = RunProcess(request);
+  ProcessOutcome outcome;
+  bool cancelled = false;
+  if (auto monitor = platform.WatchRun(command)) {
+    const WatchedOutcome watched = RunWatched(request, *monitor);
+    outcome = watched.process;
+    cancelled = watched.cancelled;
+  } else {
+    outcome = RunProcess(request);
+  }
 
   std::string failureMessage;
+  if (cancelled) {
+    // The person ended it: the log says so, and no message repeats it.
+    RecordCapturedOutput(capturePath, logPath);
+    AppendLogOutputBlock(logPath, {kCommandCancelledMessage});
+    return outcome.status;
+  }
   if (!outcome.startError.empty()) {
     // Reported as if the tool had printed it, so the log explains the failure.
     AppendLogOutputBlock(logPath, {outcome.startError});

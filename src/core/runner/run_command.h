@@ -9,6 +9,7 @@ namespace korvan {
 
 inline constexpr const char* kCaptureFileName = "output.tmp";
 inline constexpr const char* kCommandFailedMessage = "Command failed";
+inline constexpr const char* kCommandCancelledMessage = "Command cancelled";
 
 // Runs one command line and records it in the working folder's command log:
 // optionally copies the line to the clipboard, removes the old capture file,

@@ -1,0 +1,89 @@
+#include "runner/watched_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace korvan {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(40);
+constexpr auto kGraceAfterTerminate = std::chrono::seconds(2);
+
+// The bytes the capture file gained since the last read.
+class CaptureTail {
+ public:
+  explicit CaptureTail(const std::string& path) : path_(path) {}
+  ~CaptureTail() {
+    if (fd_ >= 0) close(fd_);
+  }
+  std::string Read() {
+    if (path_.empty()) return {};
+    if (fd_ < 0) fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string text;
+    char buffer[8192];
+    ssize_t got = 0;
+    while (fd_ >= 0 && (got = read(fd_, buffer, sizeof buffer)) > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Asks the whole group to end, kills what is left after a grace period,
+// and returns the leader's exit status.
+int EndGroup(pid_t leader) {
+  kill(-leader, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + kGraceAfterTerminate;
+  std::optional<int> status;
+  while (!(status = ExitStatusIfEnded(leader)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  // Children that outlived the leader, or a leader that would not stop.
+  kill(-leader, SIGKILL);
+  return status ? *status : WaitForExit(leader);
+}
+
+}  // namespace
+
+WatchedOutcome RunWatched(ProcessRequest request, RunMonitor& monitor) {
+  request.ownProcessGroup = true;
+  WatchedOutcome outcome;
+  const StartedProcess started = StartProcess(request);
+  if (!started.error.empty()) {
+    outcome.process.startError = started.error;
+    return outcome;
+  }
+  CaptureTail tail(request.stdoutPath);
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (const auto status = ExitStatusIfEnded(started.pid)) {
+      outcome.process.status = *status;
+      monitor.Progress(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                       tail.Read());
+      return outcome;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!monitor.Progress(seconds, tail.Read())) {
+      outcome.cancelled = true;
+      outcome.process.status = EndGroup(started.pid);
+      // A tool that ignored the request and still exited 0 counts as failed.
+      if (outcome.process.status == 0) outcome.process.status = 128 + SIGTERM;
+      return outcome;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+}  // namespace korvan
