@@ -1,16 +1,17 @@
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "region_command_cases.h"
 
 namespace korvan {
 namespace {
 
-using testing::CommandTest;
+using testing::FormCase;
 using testing::ReadFile;
 
-class ClosestGene : public CommandTest {
+class ClosestGene : public testing::RegionCommandTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    RegionCommandTest::SetUp();
     InstallTool("annot_nearest", "outputs=-o\n");
     project.settings().Bind(scratch.path() + "p.kvs.dd");
   }
@@ -19,41 +20,26 @@ class ClosestGene : public CommandTest {
 
 TEST_F(ClosestGene, RunsInTheCurrentFolderAndAddsAndOpensItsRegions) {
   CGenomeDatabaseItem* genome = AddGenome("hg18", "human");
-  project.SetDefaultGenome(genome);
   CItem* peaks = AddCod("my peaks.cod");
-  project.SetCurrentItem(peaks);
   const std::string output = scratch.Folder("out dir") + "near.cod";
 
-  EXPECT_EQ(Run(cmd::ClosestGene,
-                [&](Form& form) {
-                  EXPECT_EQ(form["Genome"].item, genome);
-                  EXPECT_EQ(form["RegionFile"].item, peaks);
-                  EXPECT_EQ(form["maxUp"].number, 100000000);
-                  EXPECT_EQ(form["maxDown"].number, 100000000);
-                  form["OututFile"].text = output;
-                }),
+  ASSERT_EQ(RunPreselected(cmd::ClosestGene, genome, peaks, "OututFile", output,
+                           [](Form& form) {
+                             EXPECT_EQ(form["maxUp"].number, 100000000);
+                             EXPECT_EQ(form["maxDown"].number, 100000000);
+                           }),
             std::nullopt);
-
-  const auto calls = ToolCalls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].argv0, tools + "annot_nearest");
-  EXPECT_EQ(calls[0].folder + "/", work) << "no working folder of its own, not the output's";
-  EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{
-                                    "-d", genome->databaseFolder + "annotation/refGene.txt", "-dt",
-                                    "0", "-s", "human", "-i", peaks->filePath, "-o", output, "-r",
-                                    "0", "-up", "100000000", "-down", "100000000"}));
+  EXPECT_EQ(
+      OnlyCallOf("annot_nearest"),
+      (std::vector<std::string>{"-d", genome->databaseFolder + "annotation/refGene.txt", "-dt", "0",
+                                "-s", "human", "-i", peaks->filePath, "-o", output, "-r", "0",
+                                "-up", "100000000", "-down", "100000000"}));
   EXPECT_NE(
       ReadFile(work + "commands.log").find("-i \"" + peaks->filePath + "\" -o \"" + output + "\""),
       std::string::npos);
 
-  const auto regions = project.RegionsCOD();
-  ASSERT_EQ(regions.size(), 2u);
-  EXPECT_EQ(regions[1]->name, "near.cod");
-  EXPECT_EQ(regions[1]->filePath, output);
-  ASSERT_EQ(platform.tables.size(), 1u);
-  EXPECT_EQ(platform.tables[0].path, output);
-  EXPECT_EQ(platform.tables[0].kind, TableKind::COD);
-  EXPECT_EQ(platform.refreshes, 1);
+  EXPECT_EQ(project.RegionsCOD().size(), 2u);
+  testing::ExpectAddedAndOpened(project.RegionsCOD(), platform, output, "near.cod", TableKind::COD);
 }
 
 TEST_F(ClosestGene, PassesTheDistanceChoiceAndTheSpeciesUnquoted) {
@@ -61,8 +47,7 @@ TEST_F(ClosestGene, PassesTheDistanceChoiceAndTheSpeciesUnquoted) {
   EXPECT_EQ(Run(cmd::ClosestGene,
                 [&](Form& form) {
                   form["Genome"].item = genome;
-                  form["RegionFile"].number = 1;
-                  form["RegionFile"].text = work + "in.cod";
+                  testing::UseExternalRegions(form, work + "in.cod");
                   form["OututFile"].text = work + "out.cod";
                   form["Distance"].number = 5;
                   form["maxUp"].number = 5000;
@@ -82,13 +67,9 @@ TEST_F(ClosestGene, ChecksTheRegionsBeforeTheGenomeAndNeverTheOutput) {
   CGenomeDatabaseItem* bare = AddGenome("bare", "y");
   bare->SetDefaultSubItem(CGenomeDatabaseItem::Annotation, nullptr);
   CGenomeDatabaseItem* strange = AddGenome("odd", "x", types::TXT);
-  const auto external = [](Form& f) { f["RegionFile"].number = 1; };
+  const auto external = [](Form& f) { testing::UseExternalRegions(f, ""); };
 
-  struct Case {
-    std::function<void(Form&)> fill;
-    std::optional<std::string> message;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FormCase> cases = {
       {[](Form& f) { f["Genome"].item = nullptr; }, "No regions selected!"},
       {[&](Form& f) {
          external(f);
@@ -131,8 +112,7 @@ TEST_F(ClosestGene, KeepsItsSettingsAfterOkButNotTheDistanceChoice) {
 
   ASSERT_EQ(Run(cmd::ClosestGene,
                 [&](Form& f) {
-                  f["RegionFile"].number = 1;
-                  f["RegionFile"].text = work + "in.cod";
+                  testing::UseExternalRegions(f, work + "in.cod");
                   f["OututFile"].text = work + "out.cod";
                   f["Distance"].number = 2;
                   f["maxUp"].number = 5000;

@@ -1,16 +1,17 @@
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "region_command_cases.h"
 
 namespace korvan {
 namespace {
 
-using testing::CommandTest;
+using testing::FormCase;
 using testing::ReadFile;
 
-class NeighboringGenes : public CommandTest {
+class NeighboringGenes : public testing::RegionCommandTest {
  protected:
   void SetUp() override {
-    CommandTest::SetUp();
+    RegionCommandTest::SetUp();
     InstallTool("annot_neighbors", "outputs=-o\n");
     project.settings().Bind(scratch.path() + "p.kvs.dd");
   }
@@ -19,38 +20,24 @@ class NeighboringGenes : public CommandTest {
 
 TEST_F(NeighboringGenes, RunsWithTheReflocusAnnotationAndKeepsItsSettings) {
   CGenomeDatabaseItem* genome = AddGenome("hg18", "human", types::REFLOCUS);
-  project.SetDefaultGenome(genome);
   CItem* peaks = AddCod("my peaks.cod");
-  project.SetCurrentItem(peaks);
   const std::string output = scratch.Folder("out dir") + "neighbours.cod";
 
-  ASSERT_EQ(Run(cmd::NeighboringGenes,
-                [&](Form& form) {
-                  EXPECT_EQ(form["Genome"].item, genome);
-                  EXPECT_EQ(form["RegionFile"].item, peaks);
-                  EXPECT_EQ(form["maxDist"].number, 10000000);
-                  EXPECT_EQ(form["nUp"].number, 3);
-                  EXPECT_EQ(form["nDown"].number, 3);
-                  form["OututFile"].text = output;
-                  form["nDown"].number = 5;
-                }),
+  ASSERT_EQ(RunPreselected(cmd::NeighboringGenes, genome, peaks, "OututFile", output,
+                           [](Form& form) {
+                             EXPECT_EQ(form["maxDist"].number, 10000000);
+                             EXPECT_EQ(form["nUp"].number, 3);
+                             EXPECT_EQ(form["nDown"].number, 3);
+                             form["nDown"].number = 5;
+                           }),
             std::nullopt);
-
-  const auto calls = ToolCalls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].argv0, tools + "annot_neighbors");
-  EXPECT_EQ(calls[0].folder + "/", work) << "no working folder of its own, not the output's";
-  EXPECT_EQ(calls[0].arguments,
+  EXPECT_EQ(OnlyCallOf("annot_neighbors"),
             (std::vector<std::string>{"-d", genome->databaseFolder + "annotation/refGene.txt", "-s",
                                       "human", "-i", peaks->filePath, "-o", output, "-g",
                                       "10000000", "-up", "3", "-down", "5"}));
-  const auto regions = project.RegionsCOD();
-  ASSERT_EQ(regions.size(), 2u);
-  EXPECT_EQ(regions[1]->name, "neighbours.cod");
-  ASSERT_EQ(platform.tables.size(), 1u);
-  EXPECT_EQ(platform.tables[0].path, output);
-  EXPECT_EQ(platform.tables[0].kind, TableKind::COD);
-  EXPECT_EQ(platform.refreshes, 1);
+  EXPECT_EQ(project.RegionsCOD().size(), 2u);
+  testing::ExpectAddedAndOpened(project.RegionsCOD(), platform, output, "neighbours.cod",
+                                TableKind::COD);
 
   EXPECT_EQ(Settings(), "[HTSGetNeighbourGene]\nOututFile0=" + output + "\nRegionFileParam0=" +
                             peaks->filePath + "\nnUp=3\nnDown=5\nmaxDist=10000000\n");
@@ -70,29 +57,13 @@ TEST_F(NeighboringGenes, ChecksInOrderAndStoresNothingUntilAllPass) {
   empty->subList(CGenomeDatabaseItem::Annotation).children.clear();
   const char* noReflocus =
       "No annotation in REFLOCUS format available, please update your genome database!";
-  const char* noRegions = "Please specify a collection of genomic regions!";
 
-  struct Case {
-    std::function<void(Form&)> fill;
-    std::optional<std::string> message;
-  };
-  const std::vector<Case> cases = {
+  std::vector<FormCase> cases = {
       {[](Form& f) { f["Genome"].item = nullptr; }, "Please specify a genome!"},
       {[&](Form& f) { f["Genome"].item = refgene; }, noReflocus},
       {[&](Form& f) { f["Genome"].item = empty; }, noReflocus},
-      {[&](Form& f) { f["Genome"].item = reflocus; }, noRegions},
-      {[&](Form& f) {
-         f["Genome"].item = reflocus;
-         f["RegionFile"].number = 1;
-       },
-       noRegions},
-      {[&](Form& f) {
-         f["Genome"].item = reflocus;
-         f["RegionFile"].number = 1;
-         f["RegionFile"].text = work + "in.cod";
-       },
-       "Please specify an output file!"},
   };
+  for (auto& c : testing::RegionThenOutputCases(reflocus, work + "in.cod")) cases.push_back(c);
   for (const auto& c : cases) EXPECT_EQ(Run(cmd::NeighboringGenes, c.fill), c.message);
   EXPECT_TRUE(ToolCalls().empty());
   EXPECT_EQ(Settings(), "");
@@ -109,12 +80,12 @@ TEST_F(NeighboringGenes, ChoosesTheLastFlaggedReflocusAnnotation) {
   }
   CItem* refGene = genome->DefaultSubItem(CGenomeDatabaseItem::Annotation);
 
-  struct Case {
+  struct Choice {
     int defaultIndex;  // -1: the REFGENE annotation stays the default
     int currentIndex;  // -1: none
     int chosen;
   };
-  const std::vector<Case> cases = {
+  const std::vector<Choice> cases = {
       {1, 2, 2},    // the second is the default, the third the current item
       {-1, -1, 0},  // none flagged: the first
       {1, -1, 1},  {2, 1, 2}, {0, -1, 0},
@@ -126,8 +97,7 @@ TEST_F(NeighboringGenes, ChoosesTheLastFlaggedReflocusAnnotation) {
     EXPECT_EQ(Run(cmd::NeighboringGenes,
                   [&](Form& f) {
                     f["Genome"].item = genome;
-                    f["RegionFile"].number = 1;
-                    f["RegionFile"].text = work + "in.cod";
+                    testing::UseExternalRegions(f, work + "in.cod");
                     f["OututFile"].text = work + "out.cod";
                   }),
               std::nullopt);
