@@ -136,6 +136,7 @@ bool COptimise::stall()
         std::printf("Finished reorthogonalising\n");
     }
     averagingNext = !averagingNext;
+    lastStall_ = evaluations_;
     return stop;
 }
 
@@ -156,6 +157,7 @@ void COptimise::optimise()
     stallCount_ = 0;
     for (int i = 0; i < n_; ++i) best_[i] = vertex(0)[i] = coordinates_[i]->value;
     buildSimplex(1.0);
+    lastStall_ = evaluations_;
 
     bool stop = false;
     while (!stop) {
@@ -171,7 +173,7 @@ void COptimise::optimise()
                 secondValue = v;
             }
         }
-        if (evaluations_ >= kMaxEvaluations) stop = true;
+        if (evaluations_ >= kMaxEvaluations || evaluations_ - lastStall_ >= kMaxEvaluationsWithoutStall) stop = true;
         if (bestValue_ < 0.0) break;
 
         const double* w = vertex(worst);

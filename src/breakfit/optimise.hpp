@@ -45,6 +45,11 @@ public:
     void optimise();
 
     static constexpr long long kMaxEvaluations = 1000000;
+    // The objective is a convex sum of squares, on which a contraction fails
+    // (a stall) only through rounding, once the simplex has collapsed. A
+    // simplex that goes this long without one is crawling, not converging,
+    // and would otherwise run to kMaxEvaluations: the window ends then too.
+    static constexpr long long kMaxEvaluationsWithoutStall = 100000;
 
     // Run-wide state: survives from window to window and gene to gene.
     long long progressCounter = 0;
@@ -83,6 +88,7 @@ private:
     ObjectivePair bestPair_, lastPair_;
     double stallReference_ = 1000000.0;
     int stallCount_ = 0;
+    long long lastStall_ = 0;  // main counter at the last stall (or the start)
 };
 
 }  // namespace breakfit

@@ -115,6 +115,49 @@ TEST(BreakfitSimplex, StallsAlternateAveragingAcrossWindows)
     EXPECT_EQ(progress[0].substr(0, 2), "3,");  // the counter starts at -n: -2 + 5 evaluations
 }
 
+// Every call returns less than the one before, so every step improves and no
+// contraction fails; a run of rising values from call spikeFrom on makes the
+// simplex stall there.
+class Falling : public COptimise {
+public:
+    ObjectivePair objective() override
+    {
+        ++calls;
+        const bool spike = spikeFrom > 0 && calls >= spikeFrom && calls < spikeFrom + 20;
+        const double value = spike ? 1e9 * static_cast<double>(calls - spikeFrom + 1) : 1e6 - 1e-3 * static_cast<double>(calls);
+        return {value, value};
+    }
+    void progressTick() override {}
+
+    ParameterList params = {{2.0, true}, {3.0, true}};
+    long long calls = 0;
+    long long spikeFrom = 0;
+};
+
+TEST(BreakfitSimplex, WindowWithoutStallsEndsAfterItsStallFreeLimit)
+{
+    // Without the limit both would run to the 1,000,000-evaluation cap.
+    struct Case {
+        long long spikeFrom;
+        long long firstEnd, lastEnd;  // range of the main counter at the end
+    };
+    const Case cases[] = {
+        {0, 100000, 100010},       // never stalls: ends at the limit
+        {50000, 150000, 150060},   // a stall near 50,000 restarts the limit
+    };
+    bftest::TempDir dir;
+    QuietStdout quiet;
+    for (const Case& c : cases) {
+        Falling f;
+        f.progressPrefix = dir.path() + "/";
+        f.spikeFrom = c.spikeFrom;
+        f.drive({&f.params});
+        f.optimise();
+        EXPECT_GE(f.evaluations(), c.firstEnd) << c.spikeFrom;
+        EXPECT_LE(f.evaluations(), c.lastEnd) << c.spikeFrom;
+    }
+}
+
 TEST(BreakfitSimplex, SameInputsGiveTheSameSequenceOfRandomNumbers)
 {
     Random15 a, b;
