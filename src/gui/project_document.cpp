@@ -3,9 +3,13 @@
 #include <QMessageBox>
 
 #include "commands/command_enabling.h"
+#include "commands/command_flow.h"
+#include "commands/command_registry.h"
 #include "commands/command_ids.h"
 #include "dialogs/default_browser_dialog.h"
 #include "dialogs/default_genome_dialog.h"
+#include "dialogs/form_dialog.h"
+#include "dialogs/genome_config_dialog.h"
 #include "explorer_window.h"
 #include "paths/paths.h"
 #include "project/item_types.h"
@@ -41,8 +45,18 @@ constexpr int kOwnCommands[] = {
     cmd::ExportData,        cmd::LoadBrowserSession, cmd::LoadGenomeDatabase,
     cmd::LoadFromKvs,       cmd::ImportKvs,      cmd::NewlinesInFasta,
     cmd::CopyCommandsToClipboard, cmd::DefaultBrowser, cmd::DefaultBrowserSession,
-    cmd::DefaultGenome,
+    cmd::DefaultGenome,     cmd::DatabaseConfigurations,
 };
+
+// The commands that have a form, by id.
+bool HasForm(int id) {
+  static const std::vector<int> ids = [] {
+    std::vector<int> known;
+    for (const auto& factory : CommandFactories()) known.push_back(factory()->id());
+    return known;
+  }();
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 }  // namespace
 
@@ -120,7 +134,7 @@ void ProjectDocument::detachTables() {
 }
 
 bool ProjectDocument::handlesCommand(int id) const {
-  if (FindLoadCommand(id) != nullptr) return true;
+  if (FindLoadCommand(id) != nullptr || HasForm(id)) return true;
   return std::find(std::begin(kOwnCommands), std::end(kOwnCommands), id) != std::end(kOwnCommands);
 }
 
@@ -142,9 +156,21 @@ void ProjectDocument::mergeWorkspace() {
   project_->MergeWorkspace(files.front());
 }
 
+void ProjectDocument::runForm(Command& command) {
+  const CommandContext context{*project_, workbench_.installation(), workbench_.platform()};
+  RunCommandFlow(command, context, [&](Command& running, Form& form) {
+    FormDialog dialog(running, form, context, workbench_, workbench_.mainWidget());
+    return dialog.exec() == QDialog::Accepted;
+  });
+}
+
 void ProjectDocument::runCommand(int id) {
   if (const LoadCommand* load = FindLoadCommand(id)) {
     loadFiles(load->type);
+    return;
+  }
+  if (auto command = CreateCommand(id)) {
+    runForm(*command);
     return;
   }
   switch (id) {
@@ -178,6 +204,9 @@ void ProjectDocument::runCommand(int id) {
       break;
     case cmd::DefaultBrowser:
       CDefaultBrowserDlg(*project_, workbench_.mainWidget()).exec();
+      break;
+    case cmd::DatabaseConfigurations:
+      CGenomeConfigDlg(*project_, workbench_.mainWidget()).exec();
       break;
     case cmd::DefaultBrowserSession:
     case cmd::DefaultGenome:

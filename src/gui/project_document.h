@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_target.h"
+#include "commands/command.h"
 #include "project/project.h"
 
 namespace korvan::gui {
@@ -60,6 +61,8 @@ class ProjectDocument : public QObject, public CommandTarget {
 
  private:
   void loadFiles(TypeCode type, const std::string& initialFolder = {});
+  // An analysis command through its dialog.
+  void runForm(Command& command);
   void mergeWorkspace();
 
   Workbench& workbench_;

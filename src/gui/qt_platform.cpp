@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "run_progress.h"
 #include "runner/launch_hidden.h"
 #include "workbench.h"
 
@@ -104,5 +105,9 @@ void QtPlatform::openTable(const std::string& path, TableKind kind, CKorvanProje
 }
 
 void QtPlatform::refreshViews(CKorvanProject& project) { workbench_.refreshViews(project); }
+
+std::unique_ptr<RunMonitor> QtPlatform::WatchRun(const std::string& command) {
+  return std::make_unique<RunProgressMonitor>(FromBytes(command), parentWindow());
+}
 
 }  // namespace korvan::gui

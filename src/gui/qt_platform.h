@@ -29,6 +29,7 @@ class QtPlatform : public Platform {
   bool launchHidden(const std::string& program, const std::string& folder) override;
   void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override;
   void refreshViews(CKorvanProject& project) override;
+  std::unique_ptr<RunMonitor> WatchRun(const std::string& command) override;
 
   // "Label (*.x)|*.x|All Files (*.*)|*.*||" as a Qt file-dialog filter.
   static QString QtFilter(const std::string& filter);

@@ -1,0 +1,294 @@
+#include "dialogs/form_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "commands/command_flow.h"
+#include "dialogs/genome_config_dialog.h"
+#include "platform.h"
+#include "project/project.h"
+#include "text/text.h"
+#include "workbench.h"
+
+namespace korvan::gui {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromLocal8Bit(text); }
+std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+QComboBox* ItemCombo(const std::vector<CItem*>& items, const CItem* selected, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  for (const CItem* item : items) combo->addItem(Text(item->name));
+  const auto found = std::find(items.begin(), items.end(), selected);
+  combo->setCurrentIndex(found == items.end() ? -1 : static_cast<int>(found - items.begin()));
+  return combo;
+}
+
+}  // namespace
+
+FormDialog::FormDialog(Command& command, Form& form, const CommandContext& context,
+                       Workbench& workbench, QWidget* parent)
+    : QDialog(parent), command_(command), form_(form), context_(context), workbench_(workbench) {
+  setWindowTitle(Text(command.caption()));
+  build();
+  applyEnabling();
+}
+
+void FormDialog::build() {
+  auto* layout = new QVBoxLayout(this);
+  QGroupBox* group = nullptr;
+  QVBoxLayout* groupLayout = nullptr;
+  for (Field& field : form_.fields) {
+    // Fields of one group title share its box.
+    if (field.group.empty()) {
+      group = nullptr;
+      layout->addWidget(buildField(field, this));
+      continue;
+    }
+    if (group == nullptr || group->title() != Text(field.group)) {
+      group = new QGroupBox(Text(field.group), this);
+      groupLayout = new QVBoxLayout(group);
+      layout->addWidget(group);
+    }
+    groupLayout->addWidget(buildField(field, group));
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &FormDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* grid = new QGridLayout(row);
+  grid->setContentsMargins(0, 0, 0, 0);
+  Controls& controls = controls_[field.key];
+  const auto browseButton = [&](QLineEdit* edit) {
+    auto* button = new QPushButton(QStringLiteral("..."), row);
+    button->setMaximumWidth(32);
+    connect(button, &QPushButton::clicked, this, [this, &field, edit] { browse(field, edit); });
+    return button;
+  };
+
+  switch (field.kind) {
+    case FieldKind::SourcePair: {
+      auto* group = new QButtonGroup(row);
+      for (int i = 0; i < 2; ++i) {
+        auto* radio = new QRadioButton(Text(field.options.at(static_cast<std::size_t>(i))), row);
+        group->addButton(radio, i);
+        controls.buttons.push_back(radio);
+        connect(radio, &QRadioButton::clicked, this, &FormDialog::applyEnabling);
+      }
+      controls.buttons[static_cast<std::size_t>(field.number == 1 ? 1 : 0)]->setChecked(true);
+      controls.main = ItemCombo(field.candidates, field.item, row);
+      controls.path = new QLineEdit(Text(field.text), row);
+      controls.browse = browseButton(controls.path);
+      grid->addWidget(controls.buttons[0], 0, 0, 1, 2);
+      grid->addWidget(controls.main, 1, 0, 1, 2);
+      grid->addWidget(controls.buttons[1], 2, 0, 1, 2);
+      grid->addWidget(controls.path, 3, 0);
+      grid->addWidget(controls.browse, 3, 1);
+      break;
+    }
+    case FieldKind::Genome: {
+      if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0, 1, 2);
+      controls.main = ItemCombo(field.candidates, field.item, row);
+      auto* advanced = new QPushButton(QStringLiteral("Advanced ..."), row);
+      connect(advanced, &QPushButton::clicked, this, [this] {
+        CGenomeConfigDlg(context_.project, this).exec();
+        context_.platform.refreshViews(context_.project);
+      });
+      grid->addWidget(controls.main, 1, 0);
+      grid->addWidget(advanced, 1, 1);
+      break;
+    }
+    case FieldKind::InputPath:
+    case FieldKind::OutputPath:
+    case FieldKind::Text: {
+      if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
+      controls.path = new QLineEdit(Text(field.text), row);
+      controls.main = controls.path;
+      grid->addWidget(controls.path, 0, 1);
+      if (field.kind != FieldKind::Text) grid->addWidget(controls.browse = browseButton(controls.path), 0, 2);
+      break;
+    }
+    case FieldKind::Integer:
+    case FieldKind::Real: {
+      grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
+      const QString value = field.kind == FieldKind::Integer ? QString::number(field.number)
+                                                             : Text(Sprintf("%g", field.real));
+      controls.main = new QLineEdit(value, row);
+      grid->addWidget(controls.main, 0, 1);
+      if (!field.unit.empty()) grid->addWidget(new QLabel(Text(field.unit), row), 0, 2);
+      break;
+    }
+    case FieldKind::Check: {
+      auto* check = new QCheckBox(Text(field.label), row);
+      check->setChecked(field.number != 0);
+      connect(check, &QCheckBox::toggled, this, &FormDialog::applyEnabling);
+      controls.main = check;
+      grid->addWidget(check, 0, 0);
+      break;
+    }
+    case FieldKind::Radio: {
+      if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
+      auto* group = new QButtonGroup(row);
+      for (std::size_t i = 0; i < field.options.size(); ++i) {
+        auto* radio = new QRadioButton(Text(field.options[i]), row);
+        group->addButton(radio, static_cast<int>(i));
+        radio->setChecked(static_cast<int>(i) == field.number);
+        controls.buttons.push_back(radio);
+        grid->addWidget(radio, static_cast<int>(i) + 1, 0);
+      }
+      break;
+    }
+    case FieldKind::ItemList: {
+      if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
+      auto* list = new QListWidget(row);
+      list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      for (const CItem* item : field.candidates) list->addItem(Text(item->name));
+      controls.main = list;
+      grid->addWidget(list, 1, 0);
+      break;
+    }
+  }
+  return row;
+}
+
+void FormDialog::browse(Field& field, QLineEdit* edit) {
+  Platform& platform = context_.platform;
+  if (field.kind == FieldKind::OutputPath) {
+    if (const auto path = platform.saveFile(field.picker.filter.empty() ? "All Files (*.*)|*.*||"
+                                                                        : field.picker.filter,
+                                            field.picker.defaultExt, true)) {
+      edit->setText(Text(*path));
+    }
+    return;
+  }
+  const auto paths = platform.openFiles(
+      field.picker.filter.empty() ? "All Files (*.*)|*.*||" : field.picker.filter, {},
+      field.picker.multi);
+  if (paths.empty()) return;
+  std::string text;
+  for (const auto& path : paths) text += field.picker.multi ? path + " " : path;
+  edit->setText(Text(text));
+}
+
+void FormDialog::applyEnabling() {
+  for (Field& field : form_.fields) {
+    Controls& controls = controls_[field.key];
+    if (field.kind == FieldKind::SourcePair) {
+      const bool fromProject = controls.buttons[0]->isChecked();
+      controls.main->setEnabled(fromProject);
+      controls.path->setEnabled(!fromProject);
+      controls.browse->setEnabled(!fromProject);
+    }
+    if (!field.enabledByCheck.empty()) {
+      const auto governing = controls_.find(field.enabledByCheck);
+      const bool on = governing != controls_.end() &&
+                      static_cast<QCheckBox*>(governing->second.main)->isChecked();
+      if (controls.main) controls.main->setEnabled(on);
+      for (QAbstractButton* radio : controls.buttons) radio->setEnabled(on);
+    }
+  }
+}
+
+std::optional<std::string> FormDialog::transfer() {
+  for (Field& field : form_.fields) {
+    Controls& controls = controls_[field.key];
+    switch (field.kind) {
+      case FieldKind::SourcePair: {
+        field.number = controls.buttons[1]->isChecked() ? 1 : 0;
+        const int index = static_cast<QComboBox*>(controls.main)->currentIndex();
+        field.item = index >= 0 ? field.candidates[static_cast<std::size_t>(index)] : nullptr;
+        field.text = Bytes(controls.path->text());
+        break;
+      }
+      case FieldKind::Genome: {
+        const int index = static_cast<QComboBox*>(controls.main)->currentIndex();
+        field.item = index >= 0 ? field.candidates[static_cast<std::size_t>(index)] : nullptr;
+        break;
+      }
+      case FieldKind::InputPath:
+      case FieldKind::OutputPath:
+      case FieldKind::Text:
+        field.text = Bytes(controls.path->text());
+        break;
+      case FieldKind::Integer: {
+        bool ok = false;
+        const int value = static_cast<QLineEdit*>(controls.main)->text().trimmed().toInt(&ok);
+        if (!ok) return "Please enter an integer.";
+        field.number = value;
+        break;
+      }
+      case FieldKind::Real: {
+        bool ok = false;
+        const double value = static_cast<QLineEdit*>(controls.main)->text().trimmed().toDouble(&ok);
+        if (!ok) return "Please enter a number.";
+        field.real = value;
+        break;
+      }
+      case FieldKind::Check:
+        field.number = static_cast<QCheckBox*>(controls.main)->isChecked() ? 1 : 0;
+        break;
+      case FieldKind::Radio:
+        for (std::size_t i = 0; i < controls.buttons.size(); ++i) {
+          if (controls.buttons[i]->isChecked()) field.number = static_cast<int>(i);
+        }
+        break;
+      case FieldKind::ItemList: {
+        field.selection.clear();
+        auto* list = static_cast<QListWidget*>(controls.main);
+        for (int i = 0; i < list->count(); ++i) {
+          if (list->item(i)->isSelected()) field.selection.push_back(field.candidates[static_cast<std::size_t>(i)]);
+        }
+        break;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void FormDialog::accept() {
+  auto problem = transfer();
+  if (!problem) problem = ConfirmForm(command_, form_, context_);
+  if (problem) {
+    context_.platform.message(*problem);
+    return;
+  }
+  QDialog::accept();
+}
+
+QWidget* FormDialog::control(const std::string& key) const {
+  const auto found = controls_.find(key);
+  return found == controls_.end() ? nullptr : found->second.main;
+}
+
+QLineEdit* FormDialog::pathEdit(const std::string& key) const {
+  const auto found = controls_.find(key);
+  return found == controls_.end() ? nullptr : found->second.path;
+}
+
+QAbstractButton* FormDialog::button(const std::string& key, int index) const {
+  const auto found = controls_.find(key);
+  if (found == controls_.end() || index < 0 ||
+      index >= static_cast<int>(found->second.buttons.size())) {
+    return nullptr;
+  }
+  return found->second.buttons[static_cast<std::size_t>(index)];
+}
+
+}  // namespace korvan::gui

@@ -1,0 +1,31 @@
+#pragma once
+#include <QDialog>
+#include <array>
+
+#include "commands/genome_config.h"
+
+class QComboBox;
+
+namespace korvan::gui {
+
+// "Genome Database Configurations": the default components of a genome.
+class CGenomeConfigDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  CGenomeConfigDlg(CKorvanProject& project, QWidget* parent = nullptr);
+
+  QComboBox* genomes() const { return genomes_; }
+  QComboBox* component(GenomeConfigDialog::List list) const { return components_[list]; }
+  void apply();
+  void accept() override;
+
+ private:
+  void fillComponents();
+
+  GenomeConfigDialog logic_;
+  QComboBox* genomes_;
+  std::array<QComboBox*, GenomeConfigDialog::kListCount> components_{};
+};
+
+}  // namespace korvan::gui

@@ -1,0 +1,52 @@
+#include "run_progress.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korvan::gui {
+
+RunProgressDialog::RunProgressDialog(const QString& command, QWidget* parent)
+    : QDialog(parent), elapsed_(new QLabel(this)), output_(new QPlainTextEdit(this)) {
+  setWindowTitle(QStringLiteral("Running"));
+  setWindowModality(Qt::ApplicationModal);
+  auto* layout = new QVBoxLayout(this);
+  auto* line = new QLabel(command, this);
+  line->setWordWrap(true);
+  line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(line);
+  layout->addWidget(elapsed_);
+  output_->setReadOnly(true);
+  layout->addWidget(output_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, [this] { cancelled_ = true; });
+  layout->addWidget(buttons);
+  resize(640, 360);
+}
+
+void RunProgressDialog::showProgress(double seconds, const QString& output) {
+  elapsed_->setText(QStringLiteral("Elapsed: %1 s").arg(seconds, 0, 'f', 1));
+  if (!output.isEmpty()) {
+    output_->moveCursor(QTextCursor::End);
+    output_->insertPlainText(output);
+  }
+}
+
+RunProgressMonitor::RunProgressMonitor(const QString& command, QWidget* parent)
+    : dialog_(new RunProgressDialog(command, parent)) {
+  dialog_->show();
+}
+
+RunProgressMonitor::~RunProgressMonitor() { delete dialog_; }
+
+bool RunProgressMonitor::Progress(double seconds, std::string_view newOutput) {
+  dialog_->showProgress(seconds, QString::fromLocal8Bit(newOutput.data(),
+                                                        static_cast<qsizetype>(newOutput.size())));
+  QApplication::processEvents();
+  return !dialog_->cancelled();
+}
+
+}  // namespace korvan::gui

@@ -1,0 +1,41 @@
+#pragma once
+// While a tool runs: a modal window with the command, the elapsed time, the
+// tool's output as it comes and a Cancel button. The rest of the workbench
+// keeps painting but takes no input until the tool ends.
+
+#include <QDialog>
+
+#include "runner/run_monitor.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace korvan::gui {
+
+class RunProgressDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  RunProgressDialog(const QString& command, QWidget* parent);
+  bool cancelled() const { return cancelled_; }
+  void showProgress(double seconds, const QString& output);
+  QPlainTextEdit* output() const { return output_; }
+
+ private:
+  QLabel* elapsed_;
+  QPlainTextEdit* output_;
+  bool cancelled_ = false;
+};
+
+// The runner's monitor: shows the window and keeps the event loop turning.
+class RunProgressMonitor : public RunMonitor {
+ public:
+  RunProgressMonitor(const QString& command, QWidget* parent);
+  ~RunProgressMonitor() override;
+  bool Progress(double seconds, std::string_view newOutput) override;
+
+ private:
+  RunProgressDialog* dialog_;
+};
+
+}  // namespace korvan::gui

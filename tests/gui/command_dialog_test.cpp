@@ -1,0 +1,101 @@
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "commands/command_ids.h"
+#include "dialogs/form_dialog.h"
+#include "dialogs/genome_config_dialog.h"
+#include "fake_tool_records.h"
+#include "gui_fixture.h"
+#include "table_window.h"
+
+namespace korvan::gui {
+namespace {
+
+using testing::GuiTest;
+
+class CommandDialogTest : public GuiTest {
+ protected:
+  ProjectDocument* document = nullptr;
+  std::string tools;
+
+  void SetUp() override {
+    GuiTest::SetUp();
+    tools = scratch.Folder("Korvan Install/bin");
+    Installation installation = workbench->installation();
+    installation.toolFolder = tools;
+    workbench->setInstallation(installation);
+    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
+    korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
+    document = workbench->newProject();
+    const std::string genomePath = scratch.Write(
+        "hg18.kvs",
+        "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\nannot_path=annotation\n"
+        "annot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\nannot_file_1=refGene.txt\n");
+    ASSERT_TRUE(document->project().LoadGenomeDatabaseFile(genomePath));
+    document->project().AddOutputItem(types::COD, 1, "peaks.cod",
+                                      scratch.Write("peaks.cod", "r\tchr1\t1\t2\n"));
+    document->project().SetCurrentItem(document->project().RegionsCOD().front());
+  }
+
+  // Runs the steps on the command's dialog once it is showing.
+  void WhenDialogShows(std::function<void(FormDialog&)> steps) {
+    QTimer::singleShot(0, [steps] {
+      auto* dialog = qobject_cast<FormDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      steps(*dialog);
+    });
+  }
+};
+
+TEST_F(CommandDialogTest, AWholeCommandRunsThroughItsDialog) {
+  const std::string output = scratch.path() + "ctrl.cod";
+  WhenDialogShows([&](FormDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Get Matched Control Regions");
+    EXPECT_EQ(static_cast<QComboBox*>(dialog.control("RegionFile"))->currentText(), "peaks.cod");
+    EXPECT_FALSE(dialog.pathEdit("RegionFile")->isEnabled());
+    dialog.button("RegionFile", 1)->click();
+    EXPECT_TRUE(dialog.pathEdit("RegionFile")->isEnabled()) << "the radio pair enables live";
+    dialog.button("RegionFile", 0)->click();
+
+    dialog.accept();  // no output yet
+    EXPECT_EQ(platform->messages.back(), "Please specify an output file!");
+    EXPECT_TRUE(dialog.isVisible()) << "a failed check keeps the dialog open";
+    dialog.pathEdit("OutputFile")->setText(QString::fromStdString(output));
+    static_cast<QLineEdit*>(dialog.control("RegionLength"))->setText("750");
+    dialog.accept();
+  });
+  window().dispatch(cmd::GetMatchedControlRegion);
+
+  const auto calls = korvan::testing::ReadFakeToolCalls(tools + "fake_tool.log");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].arguments.at(15), "750");
+  EXPECT_EQ(document->project().RegionsCOD().back()->name, "ctrl.cod");
+  ASSERT_NE(window().activeTable(), nullptr);
+  EXPECT_EQ(window().activeTable()->windowTitle().left(static_cast<int>(output.size())),
+            QString::fromStdString(output));
+}
+
+TEST_F(CommandDialogTest, CodContextEntriesRunTheirCommands) {
+  EXPECT_TRUE(document->handlesCommand(cmd::GetMatchedControlRegion));
+  EXPECT_TRUE(document->handlesCommand(cmd::NeighboringGenes)) << "Annotate with nearest Genes";
+  EXPECT_TRUE(document->handlesCommand(cmd::ExtendRegions));
+  EXPECT_TRUE(document->handlesCommand(cmd::GetSequence));
+}
+
+TEST_F(CommandDialogTest, GenomeConfigurationsSetTheGenomesDefaults) {
+  auto& genome = *document->project().defaultGenome();
+  auto& annotations = genome.subList(CGenomeDatabaseItem::Annotation);
+  annotations.AppendNew(types::REFFLAT, "flat.txt", "/g/flat.txt");
+  CGenomeConfigDlg dialog(document->project());
+  QComboBox* annotation = dialog.component(GenomeConfigDialog::Annotation);
+  ASSERT_EQ(annotation->count(), 2);
+  annotation->setCurrentIndex(annotation->findText("flat.txt"));
+  dialog.apply();
+  EXPECT_EQ(genome.DefaultSubItem(CGenomeDatabaseItem::Annotation)->name, "flat.txt");
+  EXPECT_EQ(annotations.children[0]->defaultFlag, 0);
+}
+
+}  // namespace
+}  // namespace korvan::gui
