@@ -16,10 +16,5 @@ std::unique_ptr<Command> MakeNeighboringGenesCommand();
 std::unique_ptr<Command> MakeExtendRegionsCommand();
 std::unique_ptr<Command> MakeLocationSummaryCommand();
 
-// Runs the line with its output captured; when the tool succeeds, adds the
-// output as a removable item named by its file name and opens it as a table.
-void RunAndOpenTable(const CommandContext& context, const std::string& line,
-                     const std::string& folder, TypeCode type, TableKind kind,
-                     const std::string& outputPath);
 
 }  // namespace korvan

@@ -2,6 +2,7 @@
 // only at positions above a cut-off.
 
 #include "commands/command_ids.h"
+#include "commands/command_steps.h"
 #include "commands/csstat_cutoff.h"
 #include "commands/form_blocks.h"
 #include "commands/genome/summary_commands.h"
@@ -69,9 +70,7 @@ class ConservationSummaryCommand : public Command {
                 QuotePath(WithTrailingBackslash(databaseFolder_)).c_str(),
                 QuotePath(regionPath_).c_str(), QuotePath(outputPath_).c_str(), cutoff_,
                 QuotePath(conservationFolder_).c_str());
-    if (context.project.RunCommand(line, {}, true) != 0) return;
-    context.project.AddOutputItem(types::COD, 1, FileNameOf(outputPath_), outputPath_);
-    context.platform.openTable(outputPath_, TableKind::COD, context.project);
+    RunAndOpenTable(context, line, {}, types::COD, TableKind::COD, outputPath_);
   }
 
  private:

@@ -3,6 +3,7 @@
 
 #include "commands/command_ids.h"
 #include "commands/form_blocks.h"
+#include "commands/command_steps.h"
 #include "commands/genome/annotation_commands.h"
 #include "commands/genome_values.h"
 #include "install/installation.h"

@@ -2,6 +2,7 @@
 // by their position relative to genes.
 
 #include "commands/command_ids.h"
+#include "commands/command_steps.h"
 #include "commands/form_blocks.h"
 #include "commands/genome/genome_commands.h"
 #include "commands/genome_values.h"
@@ -44,14 +45,11 @@ class GetMatchedControlCommand : public Command {
     const CGenomeDatabaseItem* genome = GenomeOf(form["Genome"].item);
     if (genome == nullptr) return "Please select a genome!";
     species_ = genome->species;
-    const CItem* annotation = genome->DefaultSubItem(CGenomeDatabaseItem::Annotation);
-    if (annotation == nullptr) {
-      return "Please specify a default annotation by clicking the <Advanced> Button!";
+    if (auto message = TakeDefaultAnnotation(
+            *genome, "Please specify a default annotation by clicking the <Advanced> Button!",
+            annotationPath_, annotationType_)) {
+      return message;
     }
-    annotationPath_ = annotation->filePath;
-    const auto typeNumber = AnnotationTypeNumber(annotation->type);
-    if (!typeNumber) return "Unrecognized annotation!";
-    annotationType_ = *typeNumber;
     chromosomeLengths_ = ChromosomeLengthFile(*genome);
     const auto region = SourcePath(form["RegionFile"]);
     if (!region) return "No regions selected!";
@@ -71,9 +69,7 @@ class GetMatchedControlCommand : public Command {
         context.installation.toolFolder.c_str(), QuotePath(annotationPath_).c_str(), annotationType_,
         species_.c_str(), QuotePath(chromosomeLengths_).c_str(), QuotePath(regionPath_).c_str(),
         QuotePath(outputPath_).c_str(), count_, length_, removeOverlapping_);
-    if (context.project.RunCommand(line, FolderOf(outputPath_), true) != 0) return;
-    context.project.AddOutputItem(types::COD, 1, FileNameOf(outputPath_), outputPath_);
-    context.platform.openTable(outputPath_, TableKind::COD, context.project);
+    RunAndOpenTable(context, line, FolderOf(outputPath_), types::COD, TableKind::COD, outputPath_);
   }
 
  private:
