@@ -1,6 +1,7 @@
 // Times breakfit's hot paths on the synthetic data of generate.cpp and prints
 // the figures: counting against `wc -l`, cost per evaluation inside a fit
-// against the objective alone, and a whole run. Usage: bench DATADIR [GENES]
+// against the objective alone, and a whole run. Usage: bench DATADIR [GENES [FIRST]]
+// (the whole run analyses GENES genes from list position FIRST)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "alignment.hpp"
 #include "alnmap.hpp"
@@ -44,12 +46,13 @@ void silenceStdout()
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench DATADIR [GENES_FOR_WHOLE_RUN]\n");
+        std::fprintf(stderr, "usage: bench DATADIR [GENES_FOR_WHOLE_RUN [FIRST_GENE]]\n");
         return 1;
     }
     const std::string dir = argv[1];
     const std::string genesPath = dir + "/genes.fa", alnPath = dir + "/reads.aln", mapPath = alnPath + ".alnmap";
     const int runGenes = argc > 2 ? std::atoi(argv[2]) : 10;
+    const int firstGene = argc > 3 ? std::atoi(argv[3]) : 0;
     silenceStdout();
     std::filesystem::remove(mapPath);
 
@@ -72,6 +75,44 @@ int main(int argc, char** argv)
     const double countMap = seconds(start);
     std::fprintf(stderr, "counting: alignment %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
                  countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
+
+    // What bounds counting, each part timed alone: reading and splitting the
+    // lines, the scattered count increments (slots found beforehand), and
+    // loading every gene (sequence and zeroed count arrays) as the map needs.
+    start = Clock::now();
+    long long lines = 0;
+    {
+        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
+        LineReader reader(in, kAlignmentLineLimit);
+        std::string_view line;
+        while (reader.next(line)) ++lines;
+        std::fclose(in);
+    }
+    const double splitTime = seconds(start);
+    std::vector<float*> slots;
+    slots.reserve(static_cast<std::size_t>(lines));
+    {
+        GeneIndex fresh;
+        fresh.open(genesPath);
+        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
+        LineReader reader(in, kAlignmentLineLimit);
+        std::string_view line;
+        while (reader.next(line)) slots.push_back(countTotal(locateRead(fresh, parseAlignmentLine(line))));
+        std::fclose(in);
+        start = Clock::now();
+        for (float* slot : slots)
+            if (slot) ++*slot;
+    }
+    const double incrementTime = seconds(start);
+    GeneIndex fresh;
+    fresh.open(genesPath);
+    start = Clock::now();
+    for (Gene& gene : fresh.genes()) fresh.load(gene);
+    const double loadTime = seconds(start);
+    std::fprintf(stderr,
+                 "counting floors: reading and splitting %lld lines %.3f s; %zu scattered increments %.3f s; "
+                 "loading all genes %.4f s\n",
+                 lines, splitTime, slots.size(), incrementTime, loadTime);
 
     // Fitting: whole fits of 130-parameter windows against the objective alone.
     WeightModel model;
@@ -111,12 +152,15 @@ int main(int argc, char** argv)
     settings.alignmentFiles[0] = "reads.aln";
     settings.weightFiles[0] = settings.weightFiles[1] = "weights.txt";
     settings.geneCount = runGenes;
+    settings.firstGene = firstGene;
     RunStats stats;
     start = Clock::now();
     run(settings, &stats);
     const double runTime = seconds(start);
     std::filesystem::current_path(cwd);
-    std::fprintf(stderr, "whole run: %d genes per direction, both directions: %.1f s, %lld evaluations, %.0f per second\n",
-                 runGenes, runTime, stats.evaluations, stats.evaluations / runTime);
+    std::fprintf(stderr,
+                 "whole run: %d genes per direction from list position %d, both directions: %.1f s, %lld evaluations, "
+                 "%.0f per second\n",
+                 runGenes, firstGene, runTime, stats.evaluations, stats.evaluations / runTime);
     return sink < 0 ? 1 : 0;
 }

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Builds the Release program and the benchmark tools, generates the synthetic
 # data (kept out of git) and prints the figures.
-#   bench/breakfit/run.sh [READS] [GENES_FOR_WHOLE_RUN] [DATADIR]
+#   bench/breakfit/run.sh [READS] [GENES_FOR_WHOLE_RUN] [DATADIR] [FIRST_GENE]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 reads=${1:-5000000}
 run_genes=${2:-10}
 data=${3:-$root/bench/data/breakfit}
+first=${4:-0}
 build=/tmp/build-breakfit-rel
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF -DKORVAN_GUI=OFF > /dev/null
@@ -21,4 +22,4 @@ if [ ! -f "$data/reads.aln" ]; then
   echo "generating $reads reads in $data" >&2
   "$build/bf-generate" "$data" "$reads" 2000
 fi
-"$build/bf-bench" "$data" "$run_genes"
+"$build/bf-bench" "$data" "$run_genes" "$first"
