@@ -43,6 +43,7 @@ FormDialog::FormDialog(Command& command, Form& form, const CommandContext& conte
                        Workbench& workbench, QWidget* parent)
     : QDialog(parent), command_(command), form_(form), context_(context), workbench_(workbench) {
   setWindowTitle(Text(command.caption()));
+  setMinimumWidth(420);
   build();
   applyEnabling();
 }
@@ -75,6 +76,8 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
   auto* row = new QWidget(parent);
   auto* grid = new QGridLayout(row);
   grid->setContentsMargins(0, 0, 0, 0);
+  // Lists and boxes take the width; buttons and units keep theirs.
+  grid->setColumnStretch(field.kind == FieldKind::Integer || field.kind == FieldKind::Real ? 1 : 0, 1);
   Controls& controls = controls_[field.key];
   const auto browseButton = [&](QLineEdit* edit) {
     auto* button = new QPushButton(QStringLiteral("..."), row);
