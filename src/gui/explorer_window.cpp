@@ -123,7 +123,6 @@ void ExplorerWindow::showContextMenu(const QPoint& position) {
   CItem* item = ItemOf(node);
   const auto& entries = ExplorerContextMenu(item->type);
   if (!entries.empty()) {
-    MainWindow& main = document_->workbench().mainWindow();
     QMenu menu(this);
     for (const MenuEntry& entry : entries) {
       if (entry.kind == MenuEntry::Separator) {
@@ -135,21 +134,25 @@ void ExplorerWindow::showContextMenu(const QPoint& position) {
       action->setData(entry.id);
       // Context entries ignore the menu's rules, but one that nothing
       // handles yet cannot be chosen.
-      action->setEnabled(handlesCommand(entry.id) || main.canRun(entry.id) ||
-                         document_->handlesCommand(entry.id));
+      action->setEnabled(handlesCommand(entry.id) || document_->handlesCommand(entry.id));
     }
     QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(position));
-    if (chosen != nullptr && document_ != nullptr) {
-      const int id = chosen->data().toInt();
-      if (handlesCommand(id)) {
-        runCommand(id);
-      } else if (document_->handlesCommand(id)) {
-        document_->runCommand(id);
-      }
-    }
+    contextEntryChosen(node, chosen != nullptr ? chosen->data().toInt() : 0);
+    return;
   }
-  if (document_ != nullptr && contextNode_ != nullptr) {
-    document_->project().SetCurrentItem(ItemOf(contextNode_));
+  contextEntryChosen(node, 0);
+}
+
+void ExplorerWindow::contextEntryChosen(QTreeWidgetItem* node, int id) {
+  if (document_ == nullptr || node == nullptr) return;
+  // The item becomes current before the chosen entry runs, so the
+  // command's dialog preselects it.
+  document_->project().SetCurrentItem(ItemOf(node));
+  if (id == 0) return;
+  if (handlesCommand(id)) {
+    runCommand(id);
+  } else if (document_->handlesCommand(id)) {
+    document_->runCommand(id);
   }
 }
 

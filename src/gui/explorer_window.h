@@ -42,6 +42,10 @@ class ExplorerWindow : public QWidget, public CommandTarget {
   // What a right click does before its menu shows: remembers the node as
   // the context node and selects it.
   void prepareContextMenu(QTreeWidgetItem* node);
+  // After a right click's menu closed: the node's item becomes current,
+  // then the chosen entry (0: none) runs, the explorer's own or the
+  // project's.
+  void contextEntryChosen(QTreeWidgetItem* node, int id);
   CItem* contextItem() const;
 
   bool handlesCommand(int id) const override;

@@ -7,6 +7,7 @@
 #include "dialogs/form_dialog.h"
 #include "dialogs/genome_config_dialog.h"
 #include "fake_tool_records.h"
+#include "explorer_window.h"
 #include "gui_fixture.h"
 #include "table_window.h"
 
@@ -75,6 +76,23 @@ TEST_F(CommandDialogTest, AWholeCommandRunsThroughItsDialog) {
   ASSERT_NE(window().activeTable(), nullptr);
   EXPECT_EQ(window().activeTable()->windowTitle().left(static_cast<int>(output.size())),
             QString::fromStdString(output));
+}
+
+TEST_F(CommandDialogTest, AContextEntryPreselectsTheRightClickedItem) {
+  CKorvanProject& project = document->project();
+  project.AddOutputItem(types::COD, 1, "other.cod", scratch.Write("other.cod", "r\tchr2\t1\t2\n"));
+  document->refreshViews();
+  CItem* first = project.RegionsCOD().front();
+  CItem* second = project.RegionsCOD().back();
+  project.SetCurrentItem(first);
+  WhenDialogShows([&](FormDialog& dialog) {
+    EXPECT_EQ(static_cast<QComboBox*>(dialog.control("RegionFile"))->currentText(), "other.cod");
+    dialog.reject();
+  });
+  ExplorerWindow* explorer = document->explorer();
+  explorer->prepareContextMenu(ExplorerWindow::NodeOf(*second));
+  explorer->contextEntryChosen(ExplorerWindow::NodeOf(*second), cmd::GetMatchedControlRegion);
+  EXPECT_EQ(project.currentItem(), second);
 }
 
 TEST_F(CommandDialogTest, CodContextEntriesRunTheirCommands) {
