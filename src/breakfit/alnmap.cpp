@@ -51,9 +51,19 @@ void addPieces(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t&
             continue;
         }
         int forward = 0, reverse = 0;
-        const char* q = shortNumber(p, end, forward);
+        const char* q = nullptr;
         bool colon = false;
-        if (q && q < end && *q == ':') {
+        // Most pieces are one digit each way, "F:R,": one test of four bytes.
+        if (end - p >= 4 && p[1] == ':' && p[3] == ',' && static_cast<unsigned>(p[0] - '0') < 10 &&
+            static_cast<unsigned>(p[2] - '0') < 10) {
+            forward = p[0] - '0';
+            reverse = p[2] - '0';
+            colon = true;
+            q = p + 3;
+        } else {
+            q = shortNumber(p, end, forward);
+        }
+        if (!colon && q && q < end && *q == ':') {
             colon = true;
             q = shortNumber(q + 1, end, reverse);
         }
