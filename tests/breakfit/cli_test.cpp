@@ -185,6 +185,28 @@ TEST(BreakfitCli, AlignmentMapIsWrittenAndReusedWithIdenticalCounts)
     EXPECT_EQ(dir.read("r.aln_ana_genes_sumary.csv"), summary);
 }
 
+TEST(BreakfitCli, MapPiecesOfEveryFormAddUpAndStopAtTheGeneEnd)
+{
+    TempDir dir;
+    dir.write("genes.fa", ">A\nACGTA\n");
+    // Positions 0..5: "12:3", " 5" (blank, no reverse), empty, "1:2x", a ten-digit
+    // forward count, "2:1"; text after a line's last "," is ignored, and the
+    // piece at 6 lies beyond the gene; ZZ is not a gene of the file.
+    dir.write("m.alnmap", ">A\n12:3, 5,,1:2x,7\n1234567890:1,2:1,\r\n9:9,\n>ZZ\n5:5,\n");
+    dir.write("w.txt", flatWeights(0.1));
+    ASSERT_EQ(runBreakfit(dir, {"-g", "genes.fa", "-a", "m.alnmap", "-R", "-f", "-w1", "w.txt"}).exitCode, 0);
+    EXPECT_NE(dir.read("m_ana_genes_sumary.csv").find("\nA,5,1234567910,7,"), std::string::npos);
+    // The reads column (the fifth) of positions 0..4; the counts are floats.
+    const auto rows = lines(dir.read("m_ana_rand_F_1.00_reads_breaks.csv"));
+    ASSERT_GE(rows.size(), 6u);
+    const char* reads[] = {"12.0", " 5.0", " 0.0", " 1.0", "1234567936.0"};
+    for (int k = 0; k < 5; ++k) {
+        std::size_t at = 0;
+        for (int comma = 0; comma < 4; ++comma) at = rows[1 + k].find(',', at) + 1;
+        EXPECT_EQ(rows[1 + k].substr(at, rows[1 + k].find(',', at) - at), reads[k]) << rows[1 + k];
+    }
+}
+
 TEST(BreakfitCli, TwoAlignmentFilesKeepSeparateMapsAndAddUp)
 {
     TempDir dir;
