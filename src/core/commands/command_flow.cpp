@@ -57,6 +57,7 @@ Form PrepareForm(Command& command, const CommandContext& context) {
   if (hasGenomeChoice && context.project.GenomeDatabases().empty()) {
     context.platform.message(kNoGenomes);
   }
+  command.DeriveDefaults(form);
   ExchangeSettings(command, form, context.project, false);
   return form;
 }

@@ -1,11 +1,20 @@
 #include "commands/command_registry.h"
 
+#include "commands/conversion/conversion_commands.h"
 #include "commands/genome/genome_commands.h"
+#include "commands/sequencing/sequencing_commands.h"
 
 namespace korvan {
 
 const std::vector<CommandFactory>& CommandFactories() {
-  static const std::vector<CommandFactory> factories = GenomeCommandFactories();
+  static const std::vector<CommandFactory> factories = [] {
+    std::vector<CommandFactory> all;
+    for (auto* family : {GenomeCommandFactories, ConversionCommandFactories,
+                         AlignmentCommandFactories, PeakCommandFactories}) {
+      for (auto& factory : family()) all.push_back(std::move(factory));
+    }
+    return all;
+  }();
   return factories;
 }
 

@@ -68,6 +68,12 @@ void Form::SetDerived(const std::string& key, std::string value) {
   derived.emplace_back(key, std::move(value));
 }
 
+std::optional<std::string> RangeProblem(const Field& field) {
+  if (field.kind != FieldKind::Integer) return std::nullopt;
+  if (field.number >= field.minimum && field.number <= field.maximum) return std::nullopt;
+  return Sprintf("Please enter an integer between %d and %d.", field.minimum, field.maximum);
+}
+
 std::optional<std::string> SourcePath(const Field& sourcePair) {
   if (sourcePair.number == 1) return sourcePair.text;
   if (sourcePair.item == nullptr) return std::nullopt;

@@ -4,6 +4,7 @@
 // renders a form as a dialog; korvan-cli fills the same form from KEY=VALUE.
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +34,15 @@ struct Picker {
   std::string filter;      // "" shows all files
   std::string defaultExt;  // save pickers only
   bool mustExist = false;
-  bool multi = false;  // several files, appended to the box
+  // Several files: the box gets the chosen paths, each followed by the
+  // separator, or joined by it when separatorAfterLast is off.
+  bool multi = false;
+  std::string multiSeparator = " ";
+  bool separatorAfterLast = true;
+  // A folder is chosen (BrowseForFolder from the box's text).
+  bool folder = false;
+  // A save picker asks before overwriting unless this check box is on.
+  std::string noOverwritePromptWhenChecked;
 };
 
 struct Field {
@@ -46,6 +55,10 @@ struct Field {
   ItemQuery query = nullptr;         // source pair, item list
   Picker picker;                     // paths, and the external side of a source pair
   std::string enabledByCheck;        // key of the check box that enables this field
+  // The range an integer box accepts; outside it the entry is refused
+  // before the command's own checks.
+  int minimum = std::numeric_limits<int>::min();
+  int maximum = std::numeric_limits<int>::max();
 
   // Values. number: integer, check (0/1), radio index, source pair (0
   // project, 1 external). text: paths and texts, a source pair's external
@@ -91,6 +104,10 @@ class Form {
   bool IsEnabled(const Field& field) const;
   void SetDerived(const std::string& key, std::string value);
 };
+
+// The refusal of an integer outside its field's range, as the platform's
+// range check words it; nothing when the value fits.
+std::optional<std::string> RangeProblem(const Field& field);
 
 // The path a source pair gives: the external text, or the selected item's
 // file path; nothing when the project side has no selection.

@@ -56,6 +56,7 @@ std::optional<std::string> SetFieldFromText(Field& field, const std::string& tex
       const auto value = ParseInt(text);
       if (!value) return field.key + ": not a whole number: " + text;
       field.number = *value;
+      if (auto problem = RangeProblem(field)) return field.key + ": " + *problem;
       return std::nullopt;
     }
     case FieldKind::Real: {

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "commands/command_flow.h"
+#include "commands/folder_pickers.h"
+#include "paths/paths.h"
 #include "dialogs/genome_config_dialog.h"
 #include "platform.h"
 #include "project/project.h"
@@ -173,20 +175,32 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
 
 void FormDialog::browse(Field& field, QLineEdit* edit) {
   Platform& platform = context_.platform;
-  if (field.kind == FieldKind::OutputPath) {
-    if (const auto path = platform.saveFile(field.picker.filter.empty() ? "All Files (*.*)|*.*||"
-                                                                        : field.picker.filter,
-                                            field.picker.defaultExt, true)) {
-      edit->setText(Text(*path));
-    }
+  const Picker& picker = field.picker;
+  const std::string filter = picker.filter.empty() ? "All Files (*.*)|*.*||" : picker.filter;
+  const std::string current = Bytes(edit->text());
+  if (picker.folder) {
+    edit->setText(Text(BrowseForFolder(platform, current)));
     return;
   }
-  const auto paths = platform.openFiles(
-      field.picker.filter.empty() ? "All Files (*.*)|*.*||" : field.picker.filter, {},
-      field.picker.multi);
+  if (field.kind == FieldKind::OutputPath) {
+    bool prompt = true;
+    if (!picker.noOverwritePromptWhenChecked.empty()) {
+      const auto check = controls_.find(picker.noOverwritePromptWhenChecked);
+      prompt = check == controls_.end() || !static_cast<QCheckBox*>(check->second.main)->isChecked();
+    }
+    if (const auto path = platform.saveFile(filter, picker.defaultExt, prompt)) edit->setText(Text(*path));
+    return;
+  }
+  // The picker starts where the path in the box lies.
+  const auto paths = platform.openFiles(filter, FolderOf(current), picker.multi);
   if (paths.empty()) return;
   std::string text;
-  for (const auto& path : paths) text += field.picker.multi ? path + " " : path;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    text += paths[i];
+    if (picker.multi && (picker.separatorAfterLast || i + 1 < paths.size())) {
+      text += picker.multiSeparator;
+    }
+  }
   edit->setText(Text(text));
 }
 
@@ -235,6 +249,7 @@ std::optional<std::string> FormDialog::transfer() {
         const int value = static_cast<QLineEdit*>(controls.main)->text().trimmed().toInt(&ok);
         if (!ok) return "Please enter an integer.";
         field.number = value;
+        if (auto problem = RangeProblem(field)) return problem;
         break;
       }
       case FieldKind::Real: {
