@@ -28,6 +28,17 @@ CItem* LastFlagged(const std::vector<CItem*>& items, std::int32_t CItem::*flag) 
   return found;
 }
 
+// Only the first file of the box's list is kept; loading shows it alone.
+void ExchangeFirstFile(const CDialogSupport& support, const std::string& key, Field& field) {
+  std::vector<std::string> first;
+  if (support.storing) {
+    const auto files = FileListOf(field);
+    if (!files.empty()) first.push_back(files.front());
+  }
+  support.ExchangeStringList(key, first);
+  if (!support.storing) field.text = first.front();
+}
+
 }  // namespace
 
 Form PrepareForm(Command& command, const CommandContext& context) {
@@ -90,6 +101,9 @@ void ExchangeSettings(const Command& command, Form& form, CKorvanProject& projec
         support.ExchangeText(setting.key, field.text);
         break;
       case Setting::StoreOnly:
+        break;
+      case Setting::FirstFile:
+        ExchangeFirstFile(support, setting.key, field);
         break;
     }
   }

@@ -80,4 +80,17 @@ std::optional<std::string> SourcePath(const Field& sourcePair) {
   return sourcePair.item->filePath;
 }
 
+std::vector<std::string> FileListOf(const Field& field) {
+  std::vector<std::string> files;
+  const std::string& separator = field.picker.multiSeparator;
+  std::size_t start = 0;
+  while (start < field.text.size()) {
+    std::size_t end = separator.empty() ? std::string::npos : field.text.find(separator, start);
+    if (end == std::string::npos) end = field.text.size();
+    if (end > start) files.push_back(field.text.substr(start, end - start));
+    start = end + separator.size();
+  }
+  return files;
+}
+
 }  // namespace korvan

@@ -81,6 +81,9 @@ struct Setting {
     Double,     // the field's real, "%f"
     Lines,      // the field's text, one key per line (key0, key1, ...)
     StoreOnly,  // a value the command derives at OK; loading shows nothing
+    // The first file of a multi-file box (FileListOf) under the key itself;
+    // loading puts the stored path alone into the box.
+    FirstFile,
   };
   std::string key;
   Kind kind;
@@ -112,5 +115,10 @@ std::optional<std::string> RangeProblem(const Field& field);
 // The path a source pair gives: the external text, or the selected item's
 // file path; nothing when the project side has no selection.
 std::optional<std::string> SourcePath(const Field& sourcePair);
+
+// The files of a multi-file box: its text split at every separator of its
+// picker, in order and untrimmed. Empty pieces (a separator at the end, two
+// in a row) name no file.
+std::vector<std::string> FileListOf(const Field& field);
 
 }  // namespace korvan
