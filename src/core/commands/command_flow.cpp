@@ -125,9 +125,9 @@ CommandOutcome RunCommandFlow(Command& command, const CommandContext& context,
   Form form = PrepareForm(command, context);
   CommandOutcome outcome = CommandOutcome::Cancelled;
   if (dialog(command, form)) {
-    context.project.clearLastRunStatus();
+    context.project.clearRunFailed();
     command.Execute(context);
-    outcome = context.project.lastRunStatus() == 0 ? CommandOutcome::Done : CommandOutcome::ToolFailed;
+    outcome = context.project.runFailed() ? CommandOutcome::ToolFailed : CommandOutcome::Done;
   }
   context.platform.refreshViews(context.project);
   return outcome;

@@ -98,9 +98,10 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
 
   // --- Tools ---
   int RunCommand(const std::string& command, const std::string& folder, bool capture);
-  // Exit status of the last tool run, 0 before any.
-  int lastRunStatus() const { return lastRunStatus_; }
-  void clearLastRunStatus() { lastRunStatus_ = 0; }
+  // Whether a tool run failed since the flag was last cleared: a command
+  // that runs several tools has failed when any of them did.
+  bool runFailed() const { return runFailed_; }
+  void clearRunFailed() { runFailed_ = false; }
   void AppendFileToCommandLog(const std::string& file, const std::string& folder);
   // Inverts "Copy commands to clipboard" and stores the new value.
   void ToggleCommandToClipboard();
@@ -119,7 +120,7 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   CGenomeDatabaseItem* defaultGenome_ = nullptr;
   CItem* defaultBrowserSession_ = nullptr;
   CItem* currentItem_ = nullptr;
-  int lastRunStatus_ = 0;
+  bool runFailed_ = false;
 };
 
 // True when the item is the tree itself or lies anywhere inside it.

@@ -13,8 +13,10 @@ constexpr const char* kClipboardKey = "outputCommandToClipboard";
 
 int CKorvanProject::RunCommand(const std::string& command, const std::string& folder,
                                bool capture) {
-  lastRunStatus_ = korvan::RunCommand(platform_, outputCommandToClipboard, command, folder, capture);
-  return lastRunStatus_;
+  const int status =
+      korvan::RunCommand(platform_, outputCommandToClipboard, command, folder, capture);
+  if (status != 0) runFailed_ = true;
+  return status;
 }
 
 void CKorvanProject::AppendFileToCommandLog(const std::string& file, const std::string& folder) {
