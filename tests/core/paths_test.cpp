@@ -32,9 +32,12 @@ const PathCase kCases[] = {
     {"QuoteTab", QuotePath, "C:\\a\tb", "\"C:\\a\tb\"", "/a\tb", "\"/a\tb\""},
     {"QuoteLeavesPlainPath", QuotePath, "C:\\data\\a.cod", "C:\\data\\a.cod",
      "/data/a.cod", "/data/a.cod"},
-    {"QuoteWrapsQuotedTextAgain", QuotePath,
-     "\"C:\\a b\\c.txt\"", "\"\"C:\\a b\\c.txt\"\"",
-     "\"/a b/c.txt\"", "\"\"/a b/c.txt\"\""},
+    // Quotes inside are escaped, so a text quoted twice reaches the tool as
+    // the quoted text rather than splitting apart.
+    {"QuoteEscapesQuotesInside", QuotePath,
+     "\"C:\\a b\\c.txt\"", "\"\\\"C:\\a b\\c.txt\\\"\"",
+     "\"/a b/c.txt\"", "\"\\\"/a b/c.txt\\\"\""},
+    {"QuoteEscapesAQuoteWithoutBlank", QuotePath, "a\"-s", "\"a\\\"-s\"", "a\"-s", "\"a\\\"-s\""},
     {"TrailingAppendsOne", WithTrailingBackslash, "C:\\x", "C:\\x\\", "/x", "/x/"},
     {"TrailingKeepsExisting", WithTrailingBackslash, "C:\\x\\", "C:\\x\\", "/x/", "/x/"},
     {"OrDotOfEmpty", FolderPathOrDot, "", ".\\", "", "./"},

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(SplitCommandLine, SplitCommandLineTest, ::testing::Valu
 // Every path built from these pieces, in both separator styles, must reach
 // the tool unchanged after QuotePath and the split, also between others.
 TEST(SplitCommandLineProperty, QuotedPathsComeBackUnchanged) {
-  const char* const pieces[] = {"a", " ", "\t", "\\", "\\\\", "b c", ".x", "  "};
+  const char* const pieces[] = {"a",  " ",  "\t", "\\",    "\\\\", "b c",
+                                ".x", "  ", "\"", "\\\"", "\" -s 9 \""};
   const char seps[] = {'/', '\\'};
   for (const char sep : seps) {
     for (const char* first : pieces) {
@@ -56,6 +57,9 @@ TEST(SplitCommandLineProperty, QuotedPathsComeBackUnchanged) {
           if (trailing) path += sep;
           const std::string line = "tool " + QuotePath(path, sep) + " " + QuotePath(path, sep);
           EXPECT_EQ(SplitCommandLine(line), (Args{"tool", path, path})) << line;
+          // Templates that write the quotes themselves escape what goes between.
+          const std::string templated = "tool \"" + EscapeInQuotes(path) + "\" -o x";
+          EXPECT_EQ(SplitCommandLine(templated), (Args{"tool", path, "-o", "x"})) << templated;
         }
       }
     }

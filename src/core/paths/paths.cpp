@@ -2,20 +2,34 @@
 
 namespace korvan {
 
+std::string EscapeInQuotes(std::string_view text) {
+  // The argument rules: backslashes are literal except before a quote, so
+  // those before a quote (or before the closing quote) are doubled and the
+  // quote itself escaped. A path can then never end the quoting early and
+  // smuggle options onto a tool's command line.
+  std::string escaped;
+  escaped.reserve(text.size() + 2);
+  std::size_t backslashes = 0;
+  for (const char c : text) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      escaped.append(backslashes * 2 + 1, '\\');
+    } else {
+      escaped.append(backslashes, '\\');
+    }
+    backslashes = 0;
+    escaped += c;
+  }
+  escaped.append(backslashes * 2, '\\');
+  return escaped;
+}
+
 std::string QuotePath(std::string_view text, char /*sep*/) {
-  if (text.find_first_of(" \t") == std::string_view::npos) return std::string(text);
-  // Backslashes are the escape of the argument rules only before a quote:
-  // doubling the ones that end the text keeps the closing quote a quote.
-  // A native '/' needs no doubling, so the tool gets the path byte for byte.
-  const auto kept = text.find_last_not_of('\\');
-  const std::size_t trailing = text.size() - (kept == std::string_view::npos ? 0 : kept + 1);
-  std::string quoted;
-  quoted.reserve(text.size() + trailing + 2);
-  quoted += '"';
-  quoted += text;
-  quoted.append(trailing, '\\');
-  quoted += '"';
-  return quoted;
+  if (text.find_first_of(" \t\"") == std::string_view::npos) return std::string(text);
+  return '"' + EscapeInQuotes(text) + '"';
 }
 
 std::string WithTrailingBackslash(std::string_view folder, char sep) {

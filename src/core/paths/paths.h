@@ -10,13 +10,18 @@ namespace korvan {
 
 inline constexpr char kNativeSeparator = '/';
 
-// The text wrapped in double quotes when it holds a blank or a tab; the
-// backslashes that end it are doubled inside the quotes so that they cannot
+// The text wrapped in double quotes when it holds a blank, a tab or a
+// quote; inside, the backslashes that end it are doubled so that they cannot
 // escape the closing quote for the tool's argument parser (C:\a b\ ends in
-// two backslashes before the quote; a native /a b/ stays as it is, so the
-// tool receives the path byte for byte). The separator no longer matters
-// here; the parameter stays for symmetry with the other helpers.
+// two backslashes before the quote), and a quote is escaped. A native
+// /a b/ stays as it is, so the tool receives the path byte for byte. The
+// separator does not matter here; the parameter stays for symmetry with the
+// other helpers.
 std::string QuotePath(std::string_view text, char sep = kNativeSeparator);
+
+// The text as it must stand between double quotes that a command template
+// writes itself: quotes escaped, backslashes before them doubled.
+std::string EscapeInQuotes(std::string_view text);
 
 // The folder with exactly one separator at its end.
 std::string WithTrailingBackslash(std::string_view folder, char sep = kNativeSeparator);
