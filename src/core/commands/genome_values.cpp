@@ -51,4 +51,8 @@ std::optional<std::string> TakeDefaultAnnotation(const CGenomeDatabaseItem& geno
   return std::nullopt;
 }
 
+std::string ChromosomeListFile(const CGenomeDatabaseItem& genome) {
+  return SequenceFolder(genome) + "chrlist.txt";
+}
+
 }  // namespace korvan

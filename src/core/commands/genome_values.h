@@ -34,4 +34,7 @@ std::optional<std::string> TakeDefaultAnnotation(const CGenomeDatabaseItem& geno
                                                  const char* missingMessage, std::string& path,
                                                  int& typeNumber);
 
+// The sequence folder followed directly by "chrlist.txt".
+std::string ChromosomeListFile(const CGenomeDatabaseItem& genome);
+
 }  // namespace korvan

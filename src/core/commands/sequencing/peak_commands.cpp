@@ -1,7 +1,10 @@
+#include "commands/sequencing/reads_shared.h"
 #include "commands/sequencing/sequencing_commands.h"
 
 namespace korvan {
 
-std::vector<CommandFactory> PeakCommandFactories() { return {}; }
+std::vector<CommandFactory> PeakCommandFactories() {
+  return {MakeOneSampleExplorationCommand, MakeTwoSampleExplorationCommand};
+}
 
 }  // namespace korvan
