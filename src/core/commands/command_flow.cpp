@@ -28,6 +28,19 @@ CItem* LastFlagged(const std::vector<CItem*>& items, std::int32_t CItem::*flag) 
   return found;
 }
 
+// The item choice as a combo box of the candidates' names.
+void ExchangeItemName(const CDialogSupport& support, const std::string& key, Field& field) {
+  ComboBoxState combo;
+  for (const CItem* candidate : field.candidates) {
+    if (candidate == field.item) combo.current = static_cast<int>(combo.entries.size());
+    combo.entries.push_back(candidate->name);
+  }
+  support.ExchangeComboText(key, combo);
+  if (!support.storing && combo.current >= 0) {
+    field.item = field.candidates[static_cast<std::size_t>(combo.current)];
+  }
+}
+
 // Only the first file of the box's list is kept; loading shows it alone.
 void ExchangeFirstFile(const CDialogSupport& support, const std::string& key, Field& field) {
   std::vector<std::string> first;
@@ -69,6 +82,7 @@ Form PrepareForm(Command& command, const CommandContext& context) {
     context.platform.message(kNoGenomes);
   }
   command.DeriveDefaults(form);
+  command.DefaultsFromProject(form, context);
   ExchangeSettings(command, form, context.project, false);
   return form;
 }
@@ -101,6 +115,9 @@ void ExchangeSettings(const Command& command, Form& form, CKorvanProject& projec
         support.ExchangeText(setting.key, field.text);
         break;
       case Setting::StoreOnly:
+        break;
+      case Setting::ItemName:
+        ExchangeItemName(support, setting.key, field);
         break;
       case Setting::FirstFile:
         ExchangeFirstFile(support, setting.key, field);

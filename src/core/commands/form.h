@@ -84,6 +84,10 @@ struct Setting {
     // The first file of a multi-file box (FileListOf) under the key itself;
     // loading puts the stored path alone into the box.
     FirstFile,
+    // The name of the item a source pair or genome choice selects, as a
+    // combo box's text: loading selects the candidate with exactly that
+    // name and keeps the preselection when none has it.
+    ItemName,
   };
   std::string key;
   Kind kind;

@@ -2,6 +2,11 @@
 
 namespace korvan {
 
-std::vector<CommandFactory> ConversionCommandFactories() { return {}; }
+std::vector<CommandFactory> ConversionCommandFactories() {
+  std::vector<CommandFactory> all = RegionConverterFactories();
+  for (auto& factory : ReadConverterFactories()) all.push_back(std::move(factory));
+  all.push_back(MakeImportFastaCommand);
+  return all;
+}
 
 }  // namespace korvan
