@@ -2,8 +2,8 @@
 // Finds an item of a category by name without walking the category, so that
 // opening a workspace of many thousand items stays linear. The index checks
 // itself against the category's size and rebuilds when items were taken out
-// or put in behind its back; item names never change once an item is in a
-// category.
+// or put in behind its back; a name changes only through the project's
+// RenameItem, which tells the index.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,8 @@ class CategoryNameIndex {
   CItem* Find(const CItemVec& category, std::string_view name);
   // Records an item just appended to the category.
   void Appended(const CItemVec& category, CItem* item);
+  // An item's name changed: the next look-up rebuilds the index.
+  void Invalidate() { size_ = static_cast<std::size_t>(-1); }
 
  private:
   // An open-addressing table of items by the hash of their name: one probe

@@ -151,6 +151,13 @@ void CKorvanProject::SetCurrentItem(CItem* item) {
   if (item != nullptr) item->currentFlag = 1;
 }
 
+void CKorvanProject::RenameItem(CItem& item, std::string name) {
+  item.name = std::move(name);
+  // A keyword may have put the item outside its type's category.
+  for (auto& index : nameIndex_) index.Invalidate();
+  setModified();
+}
+
 void CKorvanProject::SortCategory(CItemVec& container) {
   // std::string compares bytes as unsigned characters; a stable sort keeps
   // every item even if two names were ever equal.

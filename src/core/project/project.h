@@ -70,6 +70,8 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   void SetDefaultGenome(CGenomeDatabaseItem* item);
   void SetDefaultBrowserSession(CItem* item);
   void SetCurrentItem(CItem* item);
+  // Gives an item of the project another name.
+  void RenameItem(CItem& item, std::string name);
   void SortCategory(CItemVec& container);
 
   // --- Loading ---
