@@ -4,7 +4,8 @@
 namespace korvan {
 
 std::vector<CommandFactory> PeakCommandFactories() {
-  return {MakeOneSampleExplorationCommand, MakeTwoSampleExplorationCommand};
+  return {MakeOneSampleExplorationCommand, MakeOneSamplePeakDetectionCommand,
+          MakeTwoSampleExplorationCommand, MakeTwoSamplePeakDetectionCommand};
 }
 
 }  // namespace korvan
