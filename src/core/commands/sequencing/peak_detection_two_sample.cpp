@@ -99,9 +99,8 @@ class TwoSamplePeakDetectionCommand : public Command {
         QuotePath(run_.title).c_str(), oneSided_, run_.window, run_.step, QuotePath(fdrPath_).c_str(),
         fdrCutoff_, minReads_, p0_, run_.gap, run_.minLength, run_.refinement, run_.filter,
         run_.forwardCutoff, run_.reverseCutoff, run_.shift);
-    // The multiplier is always passed: left out, the tool would fall back
-    // to its own and silently ignore what was typed.
-    line += Sprintf(" -e %d", multiplier_);
+    // The tool takes W as the multiplier when -e is missing.
+    if (multiplier_ != run_.window) line += Sprintf(" -e %d", multiplier_);
     if (context.project.RunCommand(line, run_.folder, true) != 0) return;
     AddPeakResults(context, run_);
   }
