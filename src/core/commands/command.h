@@ -36,12 +36,9 @@ class Command {
   // The fields with their built-in defaults.
   virtual Form DeclareForm() const = 0;
   // Defaults that follow from what the dialog preselected (an output path
-  // derived from the preselected item); runs before the saved settings load.
-  virtual void DeriveDefaults(Form&) const {}
-  // Defaults taken from the project itself (a box pre-filled from the
-  // default genome database); runs after DeriveDefaults, before the saved
-  // settings load.
-  virtual void DefaultsFromProject(Form&, const CommandContext&) const {}
+  // derived from the preselected item) or from the project (boxes filled
+  // from the default genome); runs before the saved settings load.
+  virtual void DeriveDefaults(Form&, const CommandContext&) const {}
   // The first failing check's message, or nothing when the command can run.
   virtual std::optional<std::string> Validate(Form& form, const CommandContext& context) = 0;
   // Builds the command line, runs the tool and adds what it made.

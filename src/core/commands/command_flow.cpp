@@ -81,8 +81,7 @@ Form PrepareForm(Command& command, const CommandContext& context) {
   if (hasGenomeChoice && context.project.GenomeDatabases().empty()) {
     context.platform.message(kNoGenomes);
   }
-  command.DeriveDefaults(form);
-  command.DefaultsFromProject(form, context);
+  command.DeriveDefaults(form, context);
   ExchangeSettings(command, form, context.project, false);
   return form;
 }

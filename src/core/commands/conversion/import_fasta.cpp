@@ -61,7 +61,7 @@ class ImportFastaCommand : public Command {
     return form;
   }
 
-  void DefaultsFromProject(Form& form, const CommandContext& context) const override {
+  void DeriveDefaults(Form& form, const CommandContext& context) const override {
     const CGenomeDatabaseItem* genome = context.project.defaultGenome();
     if (genome == nullptr) return;
     form[kSpecies].text = genome->species;

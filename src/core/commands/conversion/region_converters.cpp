@@ -112,7 +112,7 @@ class RegionConverterCommand : public Command {
     return form;
   }
 
-  void DeriveDefaults(Form& form) const override {
+  void DeriveDefaults(Form& form, const CommandContext&) const override {
     const CItem* preselected = form[kInput].item;
     if (preselected == nullptr) return;
     const std::string& path = preselected->filePath;
