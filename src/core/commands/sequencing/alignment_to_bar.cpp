@@ -64,7 +64,7 @@ class AlignmentToBarCommand : public Command {
       const std::string signal = source + ".bar";
       const std::string line =
           Sprintf("\"%sreads_to_signal\" -i %s -o %s", tools.c_str(),
-                  PathArgument(source).c_str(), PathArgument(signal).c_str());
+                  QuotePath(source).c_str(), QuotePath(signal).c_str());
       if (context.project.RunCommand(line, folder, true) != 0) continue;
       for (const std::string& output : {signal, signal + "_F.bar", signal + "_R.bar"}) {
         context.project.AddOutputItem(types::BAR, 1, FileNameOf(output), output);
@@ -79,7 +79,7 @@ class AlignmentToBarCommand : public Command {
     if (values_) line += " -I";
     if (revOffset_ != 0) line += Sprintf(" -o %i", revOffset_);
     if (allOffset_ != 0) line += Sprintf(" -s %i", allOffset_);
-    return line + " " + QuotedArgument(input);
+    return line + " \"" + EscapeInQuotes(input) + "\"";
   }
 
   std::vector<std::string> files_;

@@ -39,7 +39,7 @@ class ShiftAlignmentCommand : public Command {
     for (const std::string& input : files_) {
       const std::string line =
           Sprintf("\"%sreads_shift_signal\" -i %s -s %d", context.installation.toolFolder.c_str(),
-                  PathArgument(input).c_str(), offset_);
+                  QuotePath(input).c_str(), offset_);
       if (context.project.RunCommand(line, {}, true) != 0) continue;
       // A refused add shows its own message.
       const std::string output = input + "_C.bar";
