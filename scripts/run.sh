@@ -11,6 +11,9 @@ root=$(pwd)
 install=$root/build/install
 sessions=$install/browser/wwwroot/sessions
 mkdir -p "$install/bin" "$sessions" "$install/demo"
+# The program sits in its installation folder, with Korvan.ini beside it,
+# so it finds the installation whatever folder is current.
+cp build/bin/korvan "$install/"
 cp build/bin/track_server "$install/browser/"
 # The demo's files, with its workspace and session pointing at them.
 for file in demo/*; do
@@ -25,4 +28,4 @@ done
 echo "Korvan=$install" > "$install/Korvan.ini"
 
 cd "$install"
-exec "$root/build/bin/korvan" "$install/demo/demo.kvs"
+exec "$install/korvan" "$install/demo/demo.kvs"
