@@ -2,28 +2,17 @@
 
 #include <algorithm>
 
+#include "project/item_lists.h"
 #include "project/project.h"
 
 namespace korvan {
 
 namespace {
 
-std::vector<std::string> NamesOf(const std::vector<CItem*>& items) {
-  std::vector<std::string> names;
-  names.reserve(items.size());
-  for (const CItem* item : items) names.push_back(item->name);
-  return names;
-}
-
 int IndexOf(const std::vector<CItem*>& items, const CItem* wanted) {
   if (wanted == nullptr) return -1;
   const auto found = std::find(items.begin(), items.end(), wanted);
   return found == items.end() ? -1 : static_cast<int>(found - items.begin());
-}
-
-CItem* At(const std::vector<CItem*>& items, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
-  return items[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -47,10 +36,10 @@ int DefaultGenomeDialog::initialSessionIndex() const {
 void DefaultGenomeDialog::Apply(int genomeIndex, int sessionIndex) {
   // An entry of the Genome Databases category that is not a database (a
   // hand-edited workspace can put one there) cannot be the default genome.
-  if (auto* genome = dynamic_cast<CGenomeDatabaseItem*>(At(genomes_, genomeIndex))) {
+  if (auto* genome = dynamic_cast<CGenomeDatabaseItem*>(ItemAt(genomes_, genomeIndex))) {
     project_.SetDefaultGenome(genome);
   }
-  if (CItem* session = At(sessions_, sessionIndex)) project_.SetDefaultBrowserSession(session);
+  if (CItem* session = ItemAt(sessions_, sessionIndex)) project_.SetDefaultBrowserSession(session);
 }
 
 }  // namespace korvan

@@ -4,29 +4,13 @@
 
 #include "platform.h"
 #include "project/dialog_support.h"
+#include "project/item_lists.h"
 #include "project/project.h"
 #include "text/text.h"
 
 namespace korvan {
 
 namespace {
-
-// List boxes sort their entries; names compare as the control does, without
-// regard to case.
-void SortByName(std::vector<CItem*>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const CItem* a, const CItem* b) {
-    return ToLower(a->name) < ToLower(b->name);
-  });
-}
-
-// The last item in list order whose flag is set.
-CItem* LastFlagged(const std::vector<CItem*>& items, std::int32_t CItem::*flag) {
-  CItem* found = nullptr;
-  for (CItem* item : items) {
-    if (item->*flag != 0) found = item;
-  }
-  return found;
-}
 
 // The item choice as a combo box of the candidates' names.
 void ExchangeItemName(const CDialogSupport& support, const std::string& key, Field& field) {
@@ -62,17 +46,17 @@ Form PrepareForm(Command& command, const CommandContext& context) {
       case FieldKind::Genome:
         hasGenomeChoice = true;
         field.candidates = context.project.GenomeDatabases();
-        SortByName(field.candidates);
-        field.item = LastFlagged(field.candidates, &CItem::defaultFlag);
+        SortAsListed(field.candidates);
+        field.item = ItemAt(field.candidates, LastFlaggedIndex(field.candidates, &CItem::defaultFlag));
         break;
       case FieldKind::SourcePair:
         field.candidates = (context.project.*field.query)();
-        SortByName(field.candidates);
-        field.item = LastFlagged(field.candidates, &CItem::currentFlag);
+        SortAsListed(field.candidates);
+        field.item = ItemAt(field.candidates, LastFlaggedIndex(field.candidates, &CItem::currentFlag));
         break;
       case FieldKind::ItemList:
         field.candidates = (context.project.*field.query)();
-        SortByName(field.candidates);
+        SortAsListed(field.candidates);
         break;
       default:
         break;
