@@ -64,7 +64,8 @@ void breakListOptimiser::solveExactly()
     const ObjectivePair pair = objective();
     int unknowns = 0;
     for (const Parameter& p : parameters_) unknowns += p.optimise ? 1 : 0;
-    std::printf("Exact solver: %d parameters, %d steps, %f (error sum %f)\n", unknowns, exactSteps, pair.total, pair.error);
+    std::printf("Exact solver: %d parameters, %d steps, %f (error sum %f)\n", unknowns, exactSteps, pair.total,
+                pair.error);
     // In place of the simplex's averaging and re-orthogonalising lines, the
     // progress file gets one line per window: steps, value, error sum.
     appendProgressLine(exactSteps, pair.total, pair.error, "Exact solver");
