@@ -91,7 +91,7 @@ int main(int argc, char** argv)
 
                 int unknowns = 0;
                 for (const Parameter& p : simplex.parameters()) unknowns += p.optimise ? 1 : 0;
-                std::fprintf(out, "%d,%s,%d,%d,%lld,%.4f,%.9g,%d,%.6f,%.9g\n", direction, gene.name.c_str(), k0,
+                std::fprintf(out, "%d,%s,%d,%d,%lld,%.4f,%.17g,%d,%.6f,%.17g\n", direction, gene.name.c_str(), k0,
                              unknowns, used, simplexSeconds, simplexValue, exact.exactSteps, exactSeconds,
                              exactValue);
                 std::fflush(out);

@@ -29,7 +29,7 @@ for mode in $modes; do
   (cd "$work" && /usr/bin/time -v "$program" -g genes.fa -a reads.alnmap -w1 weights.txt -w2 weights.txt \
       -n1 "$first" -n2 "$genes" $extra > out.txt 2> time.txt) || true
   printf '%s (%s genes from %s): ' "$mode" "$genes" "$first"
-  grep -E 'Elapsed|Maximum resident' "$work/time.txt" | sed 's/^\s*//' | tr '\n' ' '
+  grep -E 'Elapsed|User time|System time|Maximum resident' "$work/time.txt" | sed 's/^\s*//' | tr '\n' ';'
   grep -E 'Exact solver \(|Early stop' "$work/out.txt" || echo
   rm -rf "$work"
 done
