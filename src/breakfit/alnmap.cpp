@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "alignment.hpp"
+#include "parallel.hpp"
 
 namespace breakfit {
 
@@ -158,7 +159,7 @@ void loadBreaks(GeneIndex& genes, const std::vector<std::string>& paths)
         // Each map holds its own file's counts only; the first file's map is
         // added back afterwards to form the sum.
         if (i == 1) genes.clearCounts();
-        countAlignmentFile(genes, in.get());
+        countAlignmentParallel(genes, in.get());
         writeAlignmentMap(genes, mapPath);
         if (i == 1) readAlignmentMap(genes, mapPathFor(paths[0]));
     }

@@ -1,0 +1,338 @@
+#include "parallel.hpp"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alignment.hpp"
+
+namespace breakfit {
+
+namespace {
+constexpr std::size_t kSmallFile = 1 << 20;
+
+// The file's bytes from its current position: mapped when it is a regular
+// file, else read in large blocks (a pipe, say).
+class FileBytes {
+public:
+    explicit FileBytes(std::FILE* file)
+    {
+        const int fd = fileno(file);
+        const long at = std::ftell(file);
+        struct stat st {};
+        if (fd >= 0 && at >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > at) {
+            const auto length = static_cast<std::size_t>(st.st_size);
+            void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map != MAP_FAILED) {
+                map_ = map;
+                mapLength_ = length;
+                data_ = static_cast<const char*>(map) + at;
+                size_ = length - static_cast<std::size_t>(at);
+                return;
+            }
+        }
+        constexpr std::size_t kBlock = 1 << 24;
+        for (;;) {
+            const std::size_t have = copy_.size();
+            copy_.resize(have + kBlock);
+            const std::size_t got = std::fread(copy_.data() + have, 1, kBlock, file);
+            copy_.resize(have + got);
+            if (got == 0) break;
+        }
+        data_ = copy_.data();
+        size_ = copy_.size();
+    }
+    ~FileBytes()
+    {
+        if (map_) munmap(map_, mapLength_);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    void* map_ = nullptr;
+    std::size_t mapLength_ = 0;
+    std::vector<char> copy_;
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// What every part reads. Genes are loaded on their first read, by whichever
+// part meets it first, one at a time (loading reads the gene file); a
+// gene's length is published once it is loaded.
+class Shared {
+public:
+    explicit Shared(GeneIndex& genes) : genes(genes), lengths_(genes.size())
+    {
+        for (std::size_t i = 0; i < genes.size(); ++i)
+            lengths_[i].store(genes.countedLength(&genes.gene(i)), std::memory_order_relaxed);
+    }
+    long long length(std::size_t gene)
+    {
+        long long n = lengths_[gene].load(std::memory_order_acquire);
+        if (n >= 0) return n;
+        const std::lock_guard<std::mutex> lock(loading_);
+        n = lengths_[gene].load(std::memory_order_relaxed);
+        if (n < 0) {
+            genes.load(genes.gene(gene));
+            n = genes.countedLength(&genes.gene(gene));
+            lengths_[gene].store(n, std::memory_order_release);
+        }
+        return n;
+    }
+
+    GeneIndex& genes;
+
+private:
+    std::vector<std::atomic<long long>> lengths_;
+    std::mutex loading_;
+};
+
+// A part's messages: printed at once by the first part, kept by the others
+// until every part before them has printed. Formatted as printf's "%.*s"
+// would print the name: up to a NUL byte.
+class Messages {
+public:
+    explicit Messages(std::string* kept) : kept_(kept) {}
+    void unknownGene(std::string_view name)
+    {
+        name = name.substr(0, name.find('\0'));
+        if (!kept_) {
+            std::printf("Unable to find gene data for %.*s\n", static_cast<int>(name.size()), name.data());
+            return;
+        }
+        kept_->append("Unable to find gene data for ").append(name).push_back('\n');
+    }
+    void outOfRange(std::string_view name, long long where)
+    {
+        name = name.substr(0, name.find('\0'));
+        if (!kept_) {
+            std::printf("Error %.*s %lld\n", static_cast<int>(name.size()), name.data(), where);
+            return;
+        }
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, where).ptr;
+        kept_->append("Error ").append(name).append(" ").append(digits, end).push_back('\n');
+    }
+
+private:
+    std::string* kept_;
+};
+
+struct Located {
+    std::size_t gene = GeneIndex::npos;
+    bool forward = false;
+    long long index = -1;  // -1: out of range, counted in the total only
+};
+
+// The first part counts straight into the genes.
+class GeneSink {
+public:
+    using Slot = float;
+    explicit GeneSink(GeneIndex& genes) : genes_(genes) {}
+    void prefetch(std::size_t gene) { __builtin_prefetch(&genes_.gene(gene), 1); }
+    Slot* total(const Located& read)
+    {
+        Gene& gene = genes_.gene(read.gene);
+        ++(read.forward ? gene.forwardTotal : gene.reverseTotal);
+        if (read.index < 0) return nullptr;
+        return &(read.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(read.index)];
+    }
+    static void add(Slot& slot) { ++slot; }
+
+private:
+    GeneIndex& genes_;
+};
+
+struct PartCounts {
+    std::vector<std::uint32_t> forward, reverse;  // sized on the gene's first break
+    long long forwardTotal = 0;
+    long long reverseTotal = 0;
+};
+
+// Every other part counts into its own arrays, summed afterwards.
+class PartSink {
+public:
+    using Slot = std::uint32_t;
+    explicit PartSink(Shared& shared) : shared_(shared), counts(shared.genes.size()) {}
+    void prefetch(std::size_t gene) { __builtin_prefetch(&counts[gene], 1); }
+    Slot* total(const Located& read)
+    {
+        PartCounts& c = counts[read.gene];
+        ++(read.forward ? c.forwardTotal : c.reverseTotal);
+        if (read.index < 0) return nullptr;
+        if (c.forward.empty()) {
+            const auto n = static_cast<std::size_t>(shared_.length(read.gene)) + 1;
+            c.forward.assign(n, 0);
+            c.reverse.assign(n, 0);
+        }
+        return &(read.forward ? c.forward : c.reverse)[static_cast<std::size_t>(read.index)];
+    }
+    // Stops at 2^31, far beyond where a float count stops changing.
+    static void add(Slot& slot) { slot += (slot >> 31) ^ 1u; }
+
+private:
+    Shared& shared_;
+
+public:
+    std::vector<PartCounts> counts;  // per gene
+};
+
+// Adds n ones to a float count as n increments would: exactly, until 2^24,
+// where an increment no longer changes it.
+void addOnes(float& count, std::uint32_t n)
+{
+    if (n == 0) return;
+    constexpr float kLast = 16777216.0f;
+    if (count >= 0.0f && count <= kLast && count == std::floor(count)) {
+        count = static_cast<float>(std::min(static_cast<double>(count) + n, static_cast<double>(kLast)));
+        return;
+    }
+    for (; n > 0; --n) ++count;  // not met: counting starts from zeros
+}
+
+// Counts the lines of [p, end), as countAlignmentFile does, in three stages
+// a few lines apart with prefetching (see there).
+template <class Sink>
+void countPart(Shared& shared, Sink& sink, Messages& messages, const char* p, const char* const end)
+{
+    constexpr std::size_t kDelay = 8;
+    Located located[kDelay] = {};
+    typename Sink::Slot* slots[kDelay] = {};
+    std::size_t n = 0;
+    const auto step = [&](const Located& next) {
+        const std::size_t k = n++ % kDelay;
+        if (slots[k]) Sink::add(*slots[k]);
+        slots[k] = located[k].gene != GeneIndex::npos ? sink.total(located[k]) : nullptr;
+        if (slots[k]) __builtin_prefetch(slots[k], 1);
+        located[k] = next;
+        if (next.gene != GeneIndex::npos) sink.prefetch(next.gene);
+    };
+    // Reads of one gene often come in a row.
+    std::string_view lastName;
+    std::size_t lastGene = GeneIndex::npos;
+    while (p < end) {
+        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* const lineEnd = nl ? nl : end;
+        std::string_view line(p, std::min(static_cast<std::size_t>(lineEnd - p), kAlignmentLineLimit));
+        p = nl ? nl + 1 : end;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        const AlignedRead read = parseAlignmentLine(line);
+        std::size_t gene = lastGene;
+        if (gene == GeneIndex::npos || read.gene != lastName) {
+            gene = shared.genes.indexOf(read.gene);
+            if (gene == GeneIndex::npos) {
+                messages.unknownGene(read.gene);
+                step({});
+                continue;
+            }
+            lastName = read.gene;
+            lastGene = gene;
+        }
+        const long long length = shared.length(gene);
+        Located next{gene, read.forward, -1};
+        // A reverse read breaks where it ends.
+        const long long where = read.forward ? read.position : read.position + static_cast<long long>(read.sequence.size());
+        if (where >= 0 && where <= length) next.index = where;
+        else messages.outOfRange(read.gene, where);
+        step(next);
+    }
+    for (std::size_t i = 0; i < 2 * kDelay; ++i) step({});
+}
+
+// Runs work(k) for k = 0 .. count-1, k = 0 on this thread; rethrows the
+// first failure here.
+template <class Work>
+void onThreads(unsigned count, const Work& work)
+{
+    std::vector<std::exception_ptr> failures(count);
+    std::vector<std::thread> threads;
+    for (unsigned k = 1; k < count; ++k)
+        threads.emplace_back([&, k] {
+            try {
+                work(k);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        });
+    try {
+        work(0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+}  // namespace
+
+void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts)
+{
+    const FileBytes bytes(file);
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    if (parts == 0) parts = size < kSmallFile ? 1 : std::max(1u, std::thread::hardware_concurrency());
+
+    // Part k starts at the first line that starts at or after size·k/parts;
+    // parts may be empty.
+    std::vector<std::size_t> starts(parts + 1, size);
+    starts[0] = 0;
+    for (unsigned k = 1; k < parts; ++k) {
+        std::size_t at = std::max(size * k / parts, starts[k - 1]);
+        if (at > 0 && at < size && data[at - 1] != '\n') {
+            const void* nl = std::memchr(data + at, '\n', size - at);
+            at = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1 : size;
+        }
+        starts[k] = at;
+    }
+
+    Shared shared(genes);
+    std::vector<PartSink> sinks;
+    sinks.reserve(parts);
+    for (unsigned k = 1; k < parts; ++k) sinks.emplace_back(shared);
+    std::vector<std::string> kept(parts);
+    onThreads(parts, [&](unsigned k) {
+        Messages messages(k == 0 ? nullptr : &kept[k]);
+        if (k == 0) {
+            GeneSink sink(genes);
+            countPart(shared, sink, messages, data + starts[0], data + starts[1]);
+        } else {
+            countPart(shared, sinks[k - 1], messages, data + starts[k], data + starts[k + 1]);
+        }
+    });
+    for (const std::string& text : kept) std::fwrite(text.data(), 1, text.size(), stdout);
+
+    // The sums, gene ranges on separate threads, parts in order.
+    const std::size_t geneCount = genes.size();
+    onThreads(std::min<unsigned>(parts, 2), [&](unsigned k) {
+        const unsigned threads = std::min<unsigned>(parts, 2);
+        for (std::size_t i = geneCount * k / threads; i < geneCount * (k + 1) / threads; ++i) {
+            Gene& gene = genes.gene(i);
+            for (PartSink& sink : sinks) {
+                const PartCounts& c = sink.counts[i];
+                gene.forwardTotal += c.forwardTotal;
+                gene.reverseTotal += c.reverseTotal;
+                for (std::size_t j = 0; j < c.forward.size(); ++j) {
+                    addOnes(gene.forwardCounts[j], c.forward[j]);
+                    addOnes(gene.reverseCounts[j], c.reverse[j]);
+                }
+            }
+        }
+    });
+}
+
+}  // namespace breakfit

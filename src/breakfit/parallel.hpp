@@ -1,0 +1,17 @@
+// Counting an alignment file on every core: the file is read once, split at
+// line ends into one part per thread, each part counted into counts of its
+// own, and the counts summed. Counts, totals and messages (in file order)
+// are those of countAlignmentFile.
+#pragma once
+
+#include <cstdio>
+
+#include "genes.hpp"
+
+namespace breakfit {
+
+// parts = 0: one per core (one for small files, where threads cost more than
+// they save). Tests force more parts than lines to put boundaries anywhere.
+void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts = 0);
+
+}  // namespace breakfit
