@@ -1,7 +1,7 @@
 #include "parallel.hpp"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,25 +21,21 @@ namespace breakfit {
 namespace {
 constexpr std::size_t kSmallFile = 1 << 20;
 
-// The file's bytes from its current position: mapped when it is a regular
-// file, else read in large blocks (a pipe, say).
-class FileBytes {
+// The file's bytes from its current position: read where they lie, so each
+// part reads its own, or, when the file cannot be read at an offset (a pipe,
+// say), from a copy read in large blocks.
+class Source {
 public:
-    explicit FileBytes(std::FILE* file)
+    explicit Source(std::FILE* file)
     {
         const int fd = fileno(file);
         const long at = std::ftell(file);
         struct stat st {};
-        if (fd >= 0 && at >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > at) {
-            const auto length = static_cast<std::size_t>(st.st_size);
-            void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (map != MAP_FAILED) {
-                map_ = map;
-                mapLength_ = length;
-                data_ = static_cast<const char*>(map) + at;
-                size_ = length - static_cast<std::size_t>(at);
-                return;
-            }
+        if (fd >= 0 && at >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            fd_ = fd;
+            base_ = static_cast<std::uint64_t>(at);
+            size_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size - at, 0));
+            return;
         }
         constexpr std::size_t kBlock = 1 << 24;
         for (;;) {
@@ -49,25 +45,113 @@ public:
             copy_.resize(have + got);
             if (got == 0) break;
         }
-        data_ = copy_.data();
         size_ = copy_.size();
     }
-    ~FileBytes()
+    std::uint64_t size() const { return size_; }
+    // Up to n bytes from offset at; fewer only at the end.
+    std::size_t read(std::uint64_t at, char* to, std::size_t n) const
     {
-        if (map_) munmap(map_, mapLength_);
+        if (at >= size_) return 0;
+        n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - at));
+        if (fd_ < 0) {
+            std::memcpy(to, copy_.data() + at, n);
+            return n;
+        }
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t got = pread(fd_, to + done, n - done, static_cast<off_t>(base_ + at + done));
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
     }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-
-    const char* data() const { return data_; }
-    std::size_t size() const { return size_; }
 
 private:
-    void* map_ = nullptr;
-    std::size_t mapLength_ = 0;
+    int fd_ = -1;
+    std::uint64_t base_ = 0;
+    std::uint64_t size_ = 0;
     std::vector<char> copy_;
-    const char* data_ = nullptr;
-    std::size_t size_ = 0;
+};
+
+// Where the first line that starts at or after `at` starts.
+std::uint64_t lineStart(const Source& source, std::uint64_t at)
+{
+    if (at == 0 || at >= source.size()) return std::min(at, source.size());
+    char block[1 << 14];
+    for (std::uint64_t from = at - 1;;) {
+        const std::size_t got = source.read(from, block, sizeof block);
+        if (got == 0) return source.size();
+        if (const void* nl = std::memchr(block, '\n', got))
+            return from + static_cast<std::uint64_t>(static_cast<const char*>(nl) - block) + 1;
+        from += got;
+    }
+}
+
+// The lines of one part, read in chunks that stay in the second-level cache
+// (a mapping of the whole file was slower: the scan then waits on memory),
+// cut to kAlignmentLineLimit characters as LineReader cuts them.
+class PartLines {
+public:
+    PartLines(const Source& source, std::uint64_t begin, std::uint64_t end)
+        : source_(source), at_(begin), stop_(end),
+          buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(end - begin, 1, kChunk)))
+    {
+    }
+    bool next(std::string_view& line)
+    {
+        for (;;) {
+            const char* base = buffer_.data() + begin_;
+            const std::size_t avail = end_ - begin_;
+            if (const auto* nl = static_cast<const char*>(avail ? std::memchr(base, '\n', avail) : nullptr)) {
+                const auto len = static_cast<std::size_t>(nl - base);
+                begin_ += len + 1;
+                line = finish(base, len);
+                return true;
+            }
+            if (at_ >= stop_) {  // the part's (and file's) last line has no line end
+                if (avail == 0 && !spanning_) return false;
+                begin_ = end_;
+                line = finish(base, avail);
+                return true;
+            }
+            if (begin_ == 0 && avail == buffer_.size()) {
+                // A full buffer without a line end: keep what fits, drop the rest.
+                if (!spanning_) long_.clear();
+                keep(base, avail);
+                spanning_ = true;
+                begin_ = end_ = 0;
+            } else {
+                std::memmove(buffer_.data(), base, avail);
+                begin_ = 0;
+                end_ = avail;
+            }
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - end_, stop_ - at_));
+            const std::size_t got = source_.read(at_, buffer_.data() + end_, want);
+            at_ = got ? at_ + got : stop_;
+            end_ += got;
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kChunk = 1 << 18;
+    void keep(const char* text, std::size_t n)
+    {
+        if (long_.size() < kAlignmentLineLimit) long_.append(text, std::min(n, kAlignmentLineLimit - long_.size()));
+    }
+    std::string_view finish(const char* text, std::size_t n)
+    {
+        if (!spanning_) return std::string_view(text, std::min(n, kAlignmentLineLimit));
+        spanning_ = false;
+        keep(text, n);
+        return long_;
+    }
+
+    const Source& source_;
+    std::uint64_t at_, stop_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0, end_ = 0;
+    bool spanning_ = false;
+    std::string long_;
 };
 
 // What every part reads. Genes are loaded on their first read, by whichever
@@ -207,7 +291,7 @@ void addOnes(float& count, std::uint32_t n)
 // Counts the lines of [p, end), as countAlignmentFile does, in three stages
 // a few lines apart with prefetching (see there).
 template <class Sink>
-void countPart(Shared& shared, Sink& sink, Messages& messages, const char* p, const char* const end)
+void countPart(Shared& shared, Sink& sink, Messages& messages, PartLines& lines)
 {
     constexpr std::size_t kDelay = 8;
     Located located[kDelay] = {};
@@ -224,11 +308,9 @@ void countPart(Shared& shared, Sink& sink, Messages& messages, const char* p, co
     // Reads of one gene often come in a row.
     std::string_view lastName;
     std::size_t lastGene = GeneIndex::npos;
-    while (p < end) {
-        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        const char* const lineEnd = nl ? nl : end;
-        std::string_view line(p, std::min(static_cast<std::size_t>(lineEnd - p), kAlignmentLineLimit));
-        p = nl ? nl + 1 : end;
+    std::string_view line;
+    while (lines.next(line)) {
+        // A CR LF line end is not part of the read sequence.
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
         const AlignedRead read = parseAlignmentLine(line);
@@ -282,23 +364,15 @@ void onThreads(unsigned count, const Work& work)
 
 void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts)
 {
-    const FileBytes bytes(file);
-    const char* const data = bytes.data();
-    const std::size_t size = bytes.size();
+    const Source source(file);
+    const std::uint64_t size = source.size();
     if (parts == 0) parts = size < kSmallFile ? 1 : std::max(1u, std::thread::hardware_concurrency());
 
     // Part k starts at the first line that starts at or after size·k/parts;
     // parts may be empty.
-    std::vector<std::size_t> starts(parts + 1, size);
+    std::vector<std::uint64_t> starts(parts + 1, size);
     starts[0] = 0;
-    for (unsigned k = 1; k < parts; ++k) {
-        std::size_t at = std::max(size * k / parts, starts[k - 1]);
-        if (at > 0 && at < size && data[at - 1] != '\n') {
-            const void* nl = std::memchr(data + at, '\n', size - at);
-            at = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1 : size;
-        }
-        starts[k] = at;
-    }
+    for (unsigned k = 1; k < parts; ++k) starts[k] = std::max(lineStart(source, size * k / parts), starts[k - 1]);
 
     Shared shared(genes);
     std::vector<PartSink> sinks;
@@ -307,11 +381,12 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts)
     std::vector<std::string> kept(parts);
     onThreads(parts, [&](unsigned k) {
         Messages messages(k == 0 ? nullptr : &kept[k]);
+        PartLines lines(source, starts[k], starts[k + 1]);
         if (k == 0) {
             GeneSink sink(genes);
-            countPart(shared, sink, messages, data + starts[0], data + starts[1]);
+            countPart(shared, sink, messages, lines);
         } else {
-            countPart(shared, sinks[k - 1], messages, data + starts[k], data + starts[k + 1]);
+            countPart(shared, sinks[k - 1], messages, lines);
         }
     });
     for (const std::string& text : kept) std::fwrite(text.data(), 1, text.size(), stdout);
