@@ -14,6 +14,7 @@
 
 #include "alignment.hpp"
 #include "alnmap.hpp"
+#include "parallel.hpp"
 #include "driver.hpp"
 #include "fitter.hpp"
 #include "genes.hpp"
@@ -68,6 +69,17 @@ int main(int argc, char** argv)
     }
     const double countAln = seconds(start);
     writeAlignmentMap(genes, mapPath);
+    {
+        // The same on every core, as the program counts.
+        GeneIndex fresh;
+        fresh.open(genesPath);
+        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
+        start = Clock::now();
+        countAlignmentParallel(fresh, in);
+        const double countParallel = seconds(start);
+        std::fclose(in);
+        std::fprintf(stderr, "counting on every core: %.3f s (ratio %.2f)\n", countParallel, countParallel / wcAln);
+    }
     const double wcMap = timeCommand("wc -l '" + mapPath + "' > /dev/null");
     genes.clearCounts();
     start = Clock::now();
