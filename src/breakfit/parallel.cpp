@@ -92,9 +92,9 @@ std::uint64_t lineStart(const Source& source, std::uint64_t at)
 // cut to kAlignmentLineLimit characters as LineReader cuts them.
 class PartLines {
 public:
-    PartLines(const Source& source, std::uint64_t begin, std::uint64_t end)
+    PartLines(const Source& source, std::uint64_t begin, std::uint64_t end, std::size_t block)
         : source_(source), at_(begin), stop_(end),
-          buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(end - begin, 1, kChunk)))
+          buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(end - begin, 1, std::max<std::size_t>(block, 1))))
     {
     }
     bool next(std::string_view& line)
@@ -133,7 +133,6 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t kChunk = 1 << 18;
     void keep(const char* text, std::size_t n)
     {
         if (long_.size() < kAlignmentLineLimit) long_.append(text, std::min(n, kAlignmentLineLimit - long_.size()));
@@ -288,7 +287,7 @@ void addOnes(float& count, std::uint32_t n)
     for (; n > 0; --n) ++count;  // not met: counting starts from zeros
 }
 
-// Counts the lines of [p, end), as countAlignmentFile does, in three stages
+// Counts a part's lines as countAlignmentFile does, in three stages
 // a few lines apart with prefetching (see there).
 template <class Sink>
 void countPart(Shared& shared, Sink& sink, Messages& messages, PartLines& lines)
@@ -305,8 +304,9 @@ void countPart(Shared& shared, Sink& sink, Messages& messages, PartLines& lines)
         located[k] = next;
         if (next.gene != GeneIndex::npos) sink.prefetch(next.gene);
     };
-    // Reads of one gene often come in a row.
-    std::string_view lastName;
+    // Reads of one gene often come in a row. The name is copied: the line's
+    // bytes are overwritten when the part's buffer is refilled.
+    std::string lastName;
     std::size_t lastGene = GeneIndex::npos;
     std::string_view line;
     while (lines.next(line)) {
@@ -322,7 +322,7 @@ void countPart(Shared& shared, Sink& sink, Messages& messages, PartLines& lines)
                 step({});
                 continue;
             }
-            lastName = read.gene;
+            lastName.assign(read.gene);
             lastGene = gene;
         }
         const long long length = shared.length(gene);
@@ -362,7 +362,7 @@ void onThreads(unsigned count, const Work& work)
 }
 }  // namespace
 
-void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts)
+void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, std::size_t block)
 {
     const Source source(file);
     const std::uint64_t size = source.size();
@@ -381,7 +381,7 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts)
     std::vector<std::string> kept(parts);
     onThreads(parts, [&](unsigned k) {
         Messages messages(k == 0 ? nullptr : &kept[k]);
-        PartLines lines(source, starts[k], starts[k + 1]);
+        PartLines lines(source, starts[k], starts[k + 1], block);
         if (k == 0) {
             GeneSink sink(genes);
             countPart(shared, sink, messages, lines);

@@ -11,7 +11,9 @@
 namespace breakfit {
 
 // parts = 0: one per core (one for small files, where threads cost more than
-// they save). Tests force more parts than lines to put boundaries anywhere.
-void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts = 0);
+// they save). Each part is read in blocks of `block` bytes; the default stays
+// in the second-level cache. Tests force more parts than lines and tiny
+// blocks, to put part boundaries and block ends anywhere.
+void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts = 0, std::size_t block = 1 << 18);
 
 }  // namespace breakfit

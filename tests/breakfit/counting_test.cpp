@@ -57,13 +57,13 @@ struct Counted {
     std::vector<long long> totals;
 };
 
-Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts)
+Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::size_t block = 1 << 18)
 {
     GeneIndex genes;
     EXPECT_TRUE(genes.open(dir.file("genes.fa")));
     testing::internal::CaptureStdout();
     if (parts < 0) countAlignmentFile(genes, alignment);
-    else countAlignmentParallel(genes, alignment, static_cast<unsigned>(parts));
+    else countAlignmentParallel(genes, alignment, static_cast<unsigned>(parts), block);
     Counted counted;
     counted.out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(writeAlignmentMap(genes, dir.file("out.alnmap")));
@@ -75,10 +75,10 @@ Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts)
     return counted;
 }
 
-Counted countFile(const bftest::TempDir& dir, int parts)
+Counted countFile(const bftest::TempDir& dir, int parts, std::size_t block = 1 << 18)
 {
     const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(dir.file("reads.aln").c_str(), "rb"));
-    return count(dir, in.get(), parts);
+    return count(dir, in.get(), parts, block);
 }
 
 }  // namespace
@@ -108,11 +108,23 @@ TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
         EXPECT_EQ(split.totals, single.totals);
     }
 
-    // Not a file that can be mapped: read in blocks instead.
+    // Blocks shorter than a line, than a name, than the long lines: lines
+    // cross block ends everywhere and long lines fill whole blocks.
+    for (const int parts : {1, 3}) {
+        for (const std::size_t block : {1, 2, 7, 64, 9999, 10000, 12000}) {
+            SCOPED_TRACE("parts " + std::to_string(parts) + ", block " + std::to_string(block));
+            const Counted split = countFile(dir, parts, block);
+            EXPECT_EQ(split.out, single.out);
+            EXPECT_EQ(split.map, single.map);
+            EXPECT_EQ(split.totals, single.totals);
+        }
+    }
+
+    // A file that cannot be read at an offset: read into memory instead.
     std::string copy = text;
     const std::unique_ptr<std::FILE, FileCloser> memory(fmemopen(copy.data(), copy.size(), "rb"));
     ASSERT_TRUE(memory);
-    const Counted read = count(dir, memory.get(), 5);
+    const Counted read = count(dir, memory.get(), 5, 64);
     EXPECT_EQ(read.out, single.out);
     EXPECT_EQ(read.map, single.map);
     EXPECT_EQ(read.totals, single.totals);
@@ -126,7 +138,7 @@ TEST(BreakfitCounting, EmptyAndLineEndOnlyFiles)
         dir.write("reads.aln", text);
         const Counted single = countFile(dir, -1);
         for (const int parts : {1, 2, 6}) {
-            const Counted split = countFile(dir, parts);
+            const Counted split = countFile(dir, parts, 1);
             EXPECT_EQ(split.out, single.out);
             EXPECT_EQ(split.map, single.map);
         }
