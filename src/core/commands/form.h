@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvan {
@@ -55,6 +56,7 @@ struct Field {
   ItemQuery query = nullptr;         // source pair, item list
   Picker picker;                     // paths, and the external side of a source pair
   std::string enabledByCheck;        // key of the check box that enables this field
+  int page = 0;                      // a property sheet's page it sits on (Form::pages)
   // The range an integer box accepts; outside it the entry is refused
   // before the command's own checks.
   int minimum = std::numeric_limits<int>::min();
@@ -89,15 +91,23 @@ struct Setting {
     // name and keeps the preselection when none has it.
     ItemName,
   };
+  Setting(std::string key, Kind kind, std::string fieldKey = {}, std::string section = {})
+      : key(std::move(key)), kind(kind), fieldKey(std::move(fieldKey)), section(std::move(section)) {}
+
   std::string key;
   Kind kind;
   std::string fieldKey;  // the field it exchanges (not for StoreOnly)
+  // A sheet page that keeps its own settings section names it here; empty
+  // means the command's section.
+  std::string section;
 };
 
 class Form {
  public:
   std::vector<Field> fields;
   std::vector<Setting> settings;  // in the order they are written
+  // A property sheet's page titles in tab order; empty for a plain dialog.
+  std::vector<std::string> pages;
   // Values of StoreOnly settings, set while validating.
   std::vector<std::pair<std::string, std::string>> derived;
 
