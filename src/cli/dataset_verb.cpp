@@ -35,9 +35,8 @@ std::vector<std::string> SplitTabs(const std::string& line) {
 
 // The whole text as an integer: an optional sign and digits only.
 std::optional<int> StrictInt(std::string_view text) {
-  const std::string_view digits = !text.empty() && (text[0] == '-' || text[0] == '+')
-                                      ? text.substr(1)
-                                      : text;
+  const std::string_view digits =
+      !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
   if (digits.empty() || digits.size() > 9 ||
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
@@ -52,7 +51,8 @@ class DatasetBuilder {
   bool Libraries(const std::string& folder) {
     if (!IsFolder(folder)) return Fail("no such folder: " + folder);
     dataset_.ChangeBpmapFolder(folder);
-    for (const auto& file : BpmapFilesIn(folder)) dataset_.InsertLibrary(dataset_.libraryCount(), file);
+    for (const auto& file : BpmapFilesIn(folder))
+      dataset_.InsertLibrary(dataset_.libraryCount(), file);
     return true;
   }
 

@@ -29,7 +29,7 @@ std::string Snapshot(const PendingAffyDataset& dataset) {
   for (const auto& library : dataset.libraries()) out << ' ' << library;
   for (const auto& sample : dataset.samples()) {
     out << "\n" << sample.alias << " g" << sample.groupId << " n" << sample.filledCount << ':';
-    for (const auto& slot : sample.slots) out << " [" << slot << ']';
+    for (const auto& slot : sample.celSlots) out << " [" << slot << ']';
   }
   out << "\nreturned:";
   for (const auto& file : dataset.returnedArrays()) out << ' ' << file;
@@ -114,12 +114,12 @@ TEST(PendingDataset, ArraysFillTheEmptySlotsFromTheTopAndMoveWithinOneSample) {
   EXPECT_TRUE(dataset.FillEmptySlots(1, {"x.cel", "y.cel", "z.cel"}).empty()) << "one too many";
   EXPECT_EQ(Snapshot(dataset), before);
   EXPECT_EQ(dataset.FillEmptySlots(1, {"x.cel", "y.cel"}), (std::vector<int>{1, 3}));
-  EXPECT_EQ(dataset.samples()[1].slots, (Slots{"3.cel", "x.cel", "5.cel", "y.cel"}));
+  EXPECT_EQ(dataset.samples()[1].celSlots, (Slots{"3.cel", "x.cel", "5.cel", "y.cel"}));
   EXPECT_EQ(dataset.samples()[1].filledCount, 4);
 
   ASSERT_TRUE(dataset.MoveSlotUp(1, 3));
-  EXPECT_EQ(dataset.samples()[1].slots, (Slots{"3.cel", "x.cel", "y.cel", "5.cel"}));
-  EXPECT_EQ(dataset.samples()[0].slots, (Slots{"1.cel", "", "", "2.cel"})) << "S1 untouched";
+  EXPECT_EQ(dataset.samples()[1].celSlots, (Slots{"3.cel", "x.cel", "y.cel", "5.cel"}));
+  EXPECT_EQ(dataset.samples()[0].celSlots, (Slots{"1.cel", "", "", "2.cel"})) << "S1 untouched";
   ASSERT_TRUE(dataset.ClearSlot(0, 1));  // already empty
   EXPECT_EQ(dataset.samples()[0].filledCount, 2);
 }

@@ -6,8 +6,8 @@
 #include "project/one_item_merge.h"
 #include "project/project.h"
 #include "project/workspace_writer.h"
-#include "tiling/dataset_finish.h"
 #include "text/text.h"
+#include "tiling/dataset_finish.h"
 
 namespace korvan {
 
@@ -26,11 +26,12 @@ std::string DatasetItemText(const PendingAffyDataset& pending) {
   item.libraryCount = pending.libraryCount();
   item.sampleCount = pending.sampleCount();
   item.groupCount = GroupCountOf(pending);
-  for (const auto& library : pending.libraries()) item.bpmapList().AppendNew(types::BPMAP, library, {});
+  for (const auto& library : pending.libraries())
+    item.bpmapList().AppendNew(types::BPMAP, library, {});
   for (const auto& sample : pending.samples()) {
     auto* group = item.celList().Append(std::make_unique<CItemVec>(types::CELVEC, sample.alias));
     group->index = sample.groupId;
-    for (const auto& slot : sample.slots) group->AppendNew(types::CEL, slot, {});
+    for (const auto& slot : sample.celSlots) group->AppendNew(types::CEL, slot, {});
   }
   std::string text;
   WriteItemSection(item, text, "item1");

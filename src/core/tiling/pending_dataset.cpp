@@ -13,7 +13,8 @@ std::vector<std::string> PendingAffyDataset::TakeReturnedArrays() {
 bool PendingAffyDataset::InsertLibrary(int index, std::string file) {
   if (index < 0 || index > libraryCount()) return false;
   libraries_.insert(libraries_.begin() + index, std::move(file));
-  for (auto& sample : samples_) sample.slots.insert(sample.slots.begin() + index, std::string());
+  for (auto& sample : samples_)
+    sample.celSlots.insert(sample.celSlots.begin() + index, std::string());
   return true;
 }
 
@@ -21,12 +22,12 @@ bool PendingAffyDataset::RemoveLibrary(int index) {
   if (index < 0 || index >= libraryCount()) return false;
   libraries_.erase(libraries_.begin() + index);
   for (auto& sample : samples_) {
-    std::string& slot = sample.slots[static_cast<std::size_t>(index)];
+    std::string& slot = sample.celSlots[static_cast<std::size_t>(index)];
     if (!slot.empty()) {
       returned_.push_back(std::move(slot));
       --sample.filledCount;
     }
-    sample.slots.erase(sample.slots.begin() + index);
+    sample.celSlots.erase(sample.celSlots.begin() + index);
   }
   return true;
 }
@@ -35,7 +36,8 @@ bool PendingAffyDataset::SwapLibraries(int a, int b) {
   if (a < 0 || b < 0 || a >= libraryCount() || b >= libraryCount()) return false;
   std::swap(libraries_[static_cast<std::size_t>(a)], libraries_[static_cast<std::size_t>(b)]);
   for (auto& sample : samples_) {
-    std::swap(sample.slots[static_cast<std::size_t>(a)], sample.slots[static_cast<std::size_t>(b)]);
+    std::swap(sample.celSlots[static_cast<std::size_t>(a)],
+              sample.celSlots[static_cast<std::size_t>(b)]);
   }
   return true;
 }
@@ -48,7 +50,7 @@ bool PendingAffyDataset::CreateSample(int index, std::string alias, int groupId)
   PendingSample sample;
   sample.alias = std::move(alias);
   sample.groupId = groupId;
-  sample.slots.assign(libraries_.size(), std::string());
+  sample.celSlots.assign(libraries_.size(), std::string());
   samples_.insert(samples_.begin() + index, std::move(sample));
   return true;
 }
@@ -63,7 +65,7 @@ int PendingAffyDataset::CreateNextSample() {
 
 bool PendingAffyDataset::DeleteSample(int index) {
   if (!HasSample(index)) return false;
-  for (auto& slot : samples_[static_cast<std::size_t>(index)].slots) {
+  for (auto& slot : samples_[static_cast<std::size_t>(index)].celSlots) {
     if (!slot.empty()) returned_.push_back(std::move(slot));
   }
   samples_.erase(samples_.begin() + index);
@@ -99,18 +101,22 @@ void PendingAffyDataset::ClearSamples() {
 
 bool PendingAffyDataset::SwapSlots(int sample, int a, int b) {
   if (!HasSlot(sample, a) || !HasSlot(sample, b)) return false;
-  auto& slots = samples_[static_cast<std::size_t>(sample)].slots;
-  std::swap(slots[static_cast<std::size_t>(a)], slots[static_cast<std::size_t>(b)]);
+  auto& celSlots = samples_[static_cast<std::size_t>(sample)].celSlots;
+  std::swap(celSlots[static_cast<std::size_t>(a)], celSlots[static_cast<std::size_t>(b)]);
   return true;
 }
 
-bool PendingAffyDataset::MoveSlotDown(int sample, int slot) { return SwapSlots(sample, slot, slot + 1); }
-bool PendingAffyDataset::MoveSlotUp(int sample, int slot) { return SwapSlots(sample, slot, slot - 1); }
+bool PendingAffyDataset::MoveSlotDown(int sample, int slot) {
+  return SwapSlots(sample, slot, slot + 1);
+}
+bool PendingAffyDataset::MoveSlotUp(int sample, int slot) {
+  return SwapSlots(sample, slot, slot - 1);
+}
 
 bool PendingAffyDataset::ClearSlot(int sample, int slot) {
   if (!HasSlot(sample, slot)) return false;
   PendingSample& owner = samples_[static_cast<std::size_t>(sample)];
-  std::string& file = owner.slots[static_cast<std::size_t>(slot)];
+  std::string& file = owner.celSlots[static_cast<std::size_t>(slot)];
   if (!file.empty()) {
     file.clear();
     --owner.filledCount;
@@ -118,7 +124,8 @@ bool PendingAffyDataset::ClearSlot(int sample, int slot) {
   return true;
 }
 
-std::vector<int> PendingAffyDataset::FillEmptySlots(int sample, const std::vector<std::string>& files) {
+std::vector<int> PendingAffyDataset::FillEmptySlots(int sample,
+                                                    const std::vector<std::string>& files) {
   if (!HasSample(sample) || files.empty()) return {};
   for (const auto& file : files) {
     if (file.empty()) return {};  // an empty slot is what "no array" means
@@ -128,7 +135,7 @@ std::vector<int> PendingAffyDataset::FillEmptySlots(int sample, const std::vecto
   std::vector<int> filled;
   std::size_t next = 0;
   for (int i = 0; i < libraryCount() && next < files.size(); ++i) {
-    std::string& slot = owner.slots[static_cast<std::size_t>(i)];
+    std::string& slot = owner.celSlots[static_cast<std::size_t>(i)];
     if (!slot.empty()) continue;
     slot = files[next++];
     ++owner.filledCount;

@@ -14,7 +14,7 @@ struct PendingSample {
   std::string alias;
   int groupId = 1;
   // Slot i holds the CEL file matched to library i, or "".
-  std::vector<std::string> slots;
+  std::vector<std::string> celSlots;
   int filledCount = 0;
 };
 
