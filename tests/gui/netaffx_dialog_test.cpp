@@ -1,4 +1,6 @@
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -7,6 +9,7 @@
 #include "dialogs/netaffx_config_dialog.h"
 #include "dialogs/netaffx_import_dialog.h"
 #include "gui_fixture.h"
+#include "transfer_progress.h"
 
 namespace korvan::gui {
 namespace {
@@ -110,6 +113,18 @@ TEST_F(NetAffxDialogTest, NextRefusesAPasswordForPlainHttpToAnotherComputer) {
     EXPECT_EQ(platform->messages,
               c.accepted ? std::vector<std::string>{} : std::vector<std::string>{kPasswordNeedsHttps});
   }
+}
+
+TEST_F(NetAffxDialogTest, TheProgressWindowsCancelStopsTheTransfer) {
+  TransferProgressMonitor monitor("Downloading Cut.bpmap", &window());
+  EXPECT_TRUE(monitor.Progress(1024, 4096));
+  auto* progress = window().findChild<QProgressDialog*>();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->value(), 250);
+  auto* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  EXPECT_FALSE(monitor.Progress(2048, 4096));
 }
 
 }  // namespace
