@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation/transfer_monitor.h"
 #include "runner/run_monitor.h"
 
 namespace korvan {
@@ -50,9 +51,15 @@ class Platform {
   // A watcher for a tool about to run (progress, live output, cancel);
   // none runs the tool without one.
   virtual std::unique_ptr<RunMonitor> WatchRun(const std::string& command);
+  // A watcher for a download about to start (progress, cancel); none runs
+  // it unwatched.
+  virtual std::unique_ptr<TransferMonitor> WatchTransfer(const std::string& what);
 };
 
 inline std::unique_ptr<RunMonitor> Platform::WatchRun(const std::string&) { return nullptr; }
+inline std::unique_ptr<TransferMonitor> Platform::WatchTransfer(const std::string&) {
+  return nullptr;
+}
 
 // Places the text on the clipboard; false when that was not possible.
 inline bool CopyTextToClipboard(Platform& platform, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "run_progress.h"
+#include "transfer_progress.h"
 #include "runner/launch_hidden.h"
 #include "workbench.h"
 
@@ -108,6 +109,10 @@ void QtPlatform::refreshViews(CKorvanProject& project) { workbench_.refreshViews
 
 std::unique_ptr<RunMonitor> QtPlatform::WatchRun(const std::string& command) {
   return std::make_unique<RunProgressMonitor>(FromBytes(command), parentWindow());
+}
+
+std::unique_ptr<TransferMonitor> QtPlatform::WatchTransfer(const std::string& what) {
+  return std::make_unique<TransferProgressMonitor>(FromBytes(what), parentWindow());
 }
 
 }  // namespace korvan::gui

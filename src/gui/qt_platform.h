@@ -30,6 +30,7 @@ class QtPlatform : public Platform {
   void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override;
   void refreshViews(CKorvanProject& project) override;
   std::unique_ptr<RunMonitor> WatchRun(const std::string& command) override;
+  std::unique_ptr<TransferMonitor> WatchTransfer(const std::string& what) override;
 
   // "Label (*.x)|*.x|All Files (*.*)|*.*||" as a Qt file-dialog filter.
   static QString QtFilter(const std::string& filter);

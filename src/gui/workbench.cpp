@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "annotation/annotation_source_choice.h"
 #include "commands/command_ids.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/netaffx_config_dialog.h"
+#include "dialogs/netaffx_import_dialog.h"
 #include "install/installation_discovery.h"
 #include "install/program_folder.h"
 #include "install/restart_server.h"
@@ -151,7 +154,7 @@ void Workbench::addRecentFile(const QString& path) {
 
 bool Workbench::handlesCommand(int id) const {
   return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::AppAbout ||
-         id == cmd::RestartServer || id == cmd::AppExit;
+         id == cmd::RestartServer || id == cmd::AppExit || id == cmd::DownloadBpmap;
 }
 
 void Workbench::runCommand(int id) {
@@ -174,9 +177,28 @@ void Workbench::runCommand(int id) {
     case cmd::AppExit:
       mainWindow_->close();
       break;
+    case cmd::DownloadBpmap:
+      downloadBpmap();
+      break;
     default:
       break;
   }
+}
+
+void Workbench::downloadBpmap() {
+  CNetAffxConfigDlg login(*platform_, installation_, mainWidget());
+  if (login.exec() != QDialog::Accepted) return;
+  // Kept for the next run while the workbench runs; the password is not.
+  installation_.netAffxDownloadFolder = login.downloadFolder();
+  installation_.netAffxUserName = login.identifier();
+  AnnotationSourceChoice choice =
+      MakeAnnotationSource(installation_.netAffxSource, installation_.netAffxDownloadFolder,
+                           {login.identifier(), login.takePassword()});
+  if (!choice.source) {
+    platform_->message(choice.error);
+    return;
+  }
+  CImportNetAffxDlg(*choice.source, *platform_, {kBpmapType}, mainWidget()).exec();
 }
 
 void Workbench::openRecentFile(int index) {

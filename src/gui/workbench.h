@@ -55,12 +55,15 @@ class Workbench : public QObject, public CommandTarget {
   QStringList recentFiles() const;
   void addRecentFile(const QString& path);
 
-  // Application commands: New, Open, About, Restart server, recent files.
+  // Application commands: New, Open, About, Restart server, Download BPMAP
+  // from NetAffx, recent files.
   bool handlesCommand(int id) const override;
   void runCommand(int id) override;
   void openRecentFile(int index);
 
  private:
+  void downloadBpmap();
+
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::vector<std::unique_ptr<ProjectDocument>> projects_;

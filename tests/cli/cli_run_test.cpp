@@ -95,6 +95,22 @@ TEST_F(CliRun, AFailingToolExitsWithOne) {
   EXPECT_TRUE(run.out.empty());
 }
 
+TEST_F(CliRun, ChoosesSignalsForTheRegionSignalByName) {
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "array_region_signal"));
+  scratch.Write("a.bar", "bar");
+  scratch.Write("b.bar", "bar");
+  ASSERT_EQ(Call({"-w", workspace, "load", "bar", "b.bar", "a.bar"}).status, 0);
+  const std::string output = scratch.path() + "max.txt";
+  const Result run =
+      Call({"--install", install, "-w", workspace, "run", "retrieve-signal-for-specific-regions",
+            "Regions=@peaks.cod", "OutputFile=" + output, "Signals=@b.bar,@a.bar"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "table: TXT " + output + "\n");
+  EXPECT_EQ(ReadFile(output + ".array_region_signal.arg"),
+            ">a.bar\n\r[Filters]=0\n\r[Data Path]=" + scratch.path() + "a.bar\n\r>b.bar\n\r"
+            "[Filters]=0\n\r[Data Path]=" + scratch.path() + "b.bar\n\r");
+}
+
 TEST_F(CliRun, ListsAndDescribesCommands) {
   const Result list = Call({"commands"});
   EXPECT_EQ(list.status, 0);

@@ -97,15 +97,17 @@ TEST_F(InstallTest, OptionalSettingsAndTheirDefaults) {
   EXPECT_EQ(defaults.largeFileViewer, "");
   EXPECT_EQ(defaults.netAffxId, "");
   EXPECT_EQ(defaults.netAffxUserName, "");
-  EXPECT_EQ(defaults.netAffxPassword, "");
+  EXPECT_EQ(defaults.netAffxSource, "");
 
   scratch.Write("cwd/Korvan.ini",
                 "ucscbase=http://wrong\nUcscBase=https://genome-euro.ucsc.edu/\r\n"
-                "LargeFileViewer=/usr/bin/less -S\nNetAffxId=ABCDEFGH1234\nKorvan=/opt/k\n");
+                "LargeFileViewer=/usr/bin/less -S\nNetAffxId=ABCDEFGH1234\nKorvan=/opt/k\n"
+                "NetAffxSource=https://mirror.example/netaffx/\n");
   const Installation set = Discover(program).installation;
   EXPECT_EQ(set.ucscBase, "https://genome-euro.ucsc.edu");
   EXPECT_EQ(set.largeFileViewer, "/usr/bin/less -S");
   EXPECT_EQ(set.netAffxId, "ABCDEFGH1234");
+  EXPECT_EQ(set.netAffxSource, "https://mirror.example/netaffx/");
   EXPECT_EQ(set.installFolder, "/opt/k/");
 }
 

@@ -15,8 +15,10 @@ struct Installation {
   std::string sessionsFolder;         // install + "browser/wwwroot/sessions/"
   std::string netAffxDownloadFolder;  // install + "affymetrix"
   std::string netAffxId;              // the installation's NetAffx identifier
-  std::string netAffxUserName;        // asked for by the download dialogs
-  std::string netAffxPassword;
+  std::string netAffxSource;          // a mirror folder or an https:// address
+  // The last user name confirmed in the download dialogs. The password is
+  // typed each time and never kept.
+  std::string netAffxUserName;
   std::string ucscBase = kDefaultUcscBase;  // scheme and host, no final '/'
   std::string largeFileViewer;              // empty: none configured
 };

@@ -57,6 +57,7 @@ void ApplySettings(Installation& installation, const std::vector<std::string>& l
   }
   installation.largeFileViewer = valueOf(kLargeFileViewerKey);
   installation.netAffxId = valueOf(kNetAffxIdKey);
+  installation.netAffxSource = valueOf(kNetAffxSourceKey);
 }
 
 }  // namespace
