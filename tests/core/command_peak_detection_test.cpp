@@ -279,8 +279,11 @@ TEST_F(PeakDetection, TwoSampleOptionsReachTheCommandLine) {
     const bool withMultiplier =
         std::any_of(c.expected.begin(), c.expected.end(), [](const auto& e) { return e.first == "-e"; });
     ASSERT_EQ(arguments.size(), withMultiplier ? 38u : 36u) << c.label;
-    if (withMultiplier) EXPECT_EQ(arguments[36], "-e") << "the multiplier comes last";
-    if (!withMultiplier) EXPECT_EQ(std::find(arguments.begin(), arguments.end(), "-e"), arguments.end());
+    if (withMultiplier) {
+      EXPECT_EQ(arguments[36], "-e") << "the multiplier comes last";
+    } else {
+      EXPECT_EQ(std::find(arguments.begin(), arguments.end(), "-e"), arguments.end());
+    }
     for (const auto& [option, value] : c.expected) {
       const auto at = std::find(arguments.begin(), arguments.end(), option);
       ASSERT_NE(at, arguments.end()) << c.label << " " << option;

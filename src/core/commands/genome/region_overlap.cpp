@@ -49,7 +49,7 @@ class RegionOverlapCommand : public Command {
     external.picker = CodOpenPicker();
     external.picker.multi = true;
     form.Add(std::move(external));
-    form.Add(OutputBox("OutputFile", {}, Picker{"All Files (*.*)|*.*||", {}, false, false}))
+    form.Add(OutputBox("OutputFile", {}, FilePicker("All Files (*.*)|*.*||", {}, false)))
         .label = "Output Path and File Title =";
     form.Add(RealBox("MinOverlap", "Min Overlap (0~1) =", 0));
     return form;

@@ -18,14 +18,6 @@ constexpr const char* kTxtFilter = "TXT file (*.txt)|*.txt|All Files (*.*)|*.*||
 
 }  // namespace
 
-Picker FilePicker(std::string filter, std::string defaultExt, bool mustExist) {
-  Picker picker;
-  picker.filter = std::move(filter);
-  picker.defaultExt = std::move(defaultExt);
-  picker.mustExist = mustExist;
-  return picker;
-}
-
 Field BarSourcePair(std::string key, std::string group) {
   Field field;
   field.kind = FieldKind::SourcePair;

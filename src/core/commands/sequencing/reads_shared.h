@@ -20,9 +20,6 @@ std::unique_ptr<Command> MakeOneSamplePeakDetectionCommand();
 std::unique_ptr<Command> MakeTwoSampleExplorationCommand();
 std::unique_ptr<Command> MakeTwoSamplePeakDetectionCommand();
 
-// A file picker with the filter and default extension.
-Picker FilePicker(std::string filter, std::string defaultExt, bool mustExist);
-
 // The source pair over the project's BAR signals.
 Field BarSourcePair(std::string key, std::string group);
 
