@@ -65,8 +65,16 @@ Field RadioGroup(std::string key, std::string group, std::vector<std::string> op
   return field;
 }
 
-Picker CodOpenPicker() { return Picker{FileFilterOf(types::COD), {}, true, false}; }
-Picker CodSavePicker() { return Picker{FileFilterOf(types::COD), "cod", false, false}; }
+Picker FilePicker(std::string filter, std::string defaultExt, bool mustExist) {
+  Picker picker;
+  picker.filter = std::move(filter);
+  picker.defaultExt = std::move(defaultExt);
+  picker.mustExist = mustExist;
+  return picker;
+}
+
+Picker CodOpenPicker() { return FilePicker(FileFilterOf(types::COD), {}, true); }
+Picker CodSavePicker() { return FilePicker(FileFilterOf(types::COD), "cod", false); }
 
 Field RealBox(std::string key, std::string label, double value, std::string unit) {
   Field field;

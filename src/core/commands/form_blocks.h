@@ -19,6 +19,8 @@ Field CheckBox(std::string key, std::string label, bool checked);
 Field RadioGroup(std::string key, std::string group, std::vector<std::string> options,
                  int selected = 0);
 
+// A file picker with the filter and default extension.
+Picker FilePicker(std::string filter, std::string defaultExt, bool mustExist);
 // Picker of COD files: must exist when opening, ".cod" when saving.
 Picker CodOpenPicker();
 Picker CodSavePicker();
