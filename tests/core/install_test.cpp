@@ -177,6 +177,25 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}}, "/home/u/.local/share"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(InstallTest, UnreadableProgramPathCreatesNothingAndFallsBack) {
+  // "/" in place of the missing folder would create Korvan.ini at the root.
+  CurrentFolderGuard restore;
+  ASSERT_EQ(chdir(current.c_str()), 0);
+  const bool rootHadOne = std::filesystem::exists("/Korvan.ini");
+
+  const InstallDiscovery found = Discover("", {{"HOME", "/home/u"}});
+
+  EXPECT_EQ(found.outcome, InstallOutcome::Fallback);
+  EXPECT_EQ(std::filesystem::exists("/Korvan.ini"), rootHadOne);
+  EXPECT_FALSE(std::filesystem::exists(current + "Korvan.ini"));
+  const Installation& in = found.installation;
+  EXPECT_EQ(in.installFolder, "");
+  EXPECT_EQ(in.toolFolder, "bin/");
+  EXPECT_EQ(in.serverPath, "browser/track_server");
+  EXPECT_EQ(in.sessionsFolder, "/home/u/.local/share/korvan/wwwroot/sessions/");
+  EXPECT_TRUE(platform.calls.empty());
+}
+
 TEST_F(InstallTest, ProgramFolderIsTheFolderOfThisProgram) {
   // The tests and the fake tool are built into the same folder.
   EXPECT_EQ(ProgramFolder(), FolderOf(KORVAN_FAKE_TOOL));

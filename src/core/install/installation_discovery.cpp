@@ -72,10 +72,20 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
                                       const EnvironmentGetter& environment) {
   InstallDiscovery result;
   Installation& installation = result.installation;
-  const std::string program = WithTrailingBackslash(programFolder);
+  // An unreadable program path gives no folder: "/" in its place would put
+  // Korvan.ini at the root of the file system.
+  const std::string program = programFolder.empty() ? std::string() : WithTrailingBackslash(programFolder);
+
+  // The settings file can be neither read nor created.
+  const auto fallback = [&] {
+    DeriveFallback(installation, program, environment);
+    result.outcome = InstallOutcome::Fallback;
+    return result;
+  };
 
   auto lines = ReadInstallSettings(FolderPathOrDot(currentFolder) + kInstallSettingsFileName);
   result.outcome = InstallOutcome::FoundInCurrentFolder;
+  if (!lines && program.empty()) return fallback();
   if (!lines) {
     // Beside the program, an existing file is read as it is; only a missing
     // one is created, so settings written there by hand survive.
@@ -84,11 +94,7 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
     lines = ReadInstallSettings(besideProgram);
     result.outcome = InstallOutcome::FoundBesideProgram;
     if (!lines) {
-      if (!CreateInstallSettings(besideProgram, WithoutTrailingSlashes(program))) {
-        DeriveFallback(installation, program, environment);
-        result.outcome = InstallOutcome::Fallback;
-        return result;
-      }
+      if (!CreateInstallSettings(besideProgram, WithoutTrailingSlashes(program))) return fallback();
       lines = ReadInstallSettings(besideProgram);
       if (!lines) {
         platform.message(kCannotOpenInstallSettingsMessage);
