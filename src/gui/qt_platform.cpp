@@ -87,17 +87,17 @@ bool QtPlatform::copyToClipboard(const std::string& text) {
   return true;
 }
 
-void QtPlatform::shellOpen(const std::string& path) {
-  if (path.empty()) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(FromBytes(path)));
+bool QtPlatform::shellOpen(const std::string& path) {
+  return !path.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(FromBytes(path)));
 }
 
-void QtPlatform::openUrl(const std::string& url) {
-  QDesktopServices::openUrl(QUrl(FromBytes(url), QUrl::TolerantMode));
+bool QtPlatform::openUrl(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(FromBytes(url), QUrl::TolerantMode));
 }
 
-bool QtPlatform::launchHidden(const std::string& program, const std::string& folder) {
-  return LaunchHidden(program, folder);
+bool QtPlatform::launchHidden(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& folder) {
+  return LaunchHidden(program, arguments, folder);
 }
 
 void QtPlatform::openTable(const std::string& path, TableKind kind, CKorvanProject& project) {

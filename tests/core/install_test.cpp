@@ -109,6 +109,17 @@ TEST_F(InstallTest, OptionalSettingsAndTheirDefaults) {
   EXPECT_EQ(set.installFolder, "/opt/k/");
 }
 
+TEST_F(InstallTest, ServerPortIsASettingWithItsDefault) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", 32123},           {"ServerPort=32200\n", 32200}, {"ServerPort= 32201\t\n", 32201},
+      {"ServerPort=0\n", 32123}, {"ServerPort=65536\n", 32123}, {"ServerPort=80x\n", 32123},
+      {"serverport=9\nServerPort=65535\n", 65535}};
+  for (const auto& [line, port] : cases) {
+    scratch.Write("cwd/Korvan.ini", line + "Korvan=/opt/k\n");
+    EXPECT_EQ(Discover(program).installation.serverPort, port) << line;
+  }
+}
+
 TEST_F(InstallTest, CreatedBesideWritableProgramThenReadAsItIs) {
   const InstallDiscovery created = Discover(program);
   EXPECT_EQ(created.outcome, InstallOutcome::CreatedBesideProgram);
@@ -201,18 +212,20 @@ TEST_F(InstallTest, ProgramFolderIsTheFolderOfThisProgram) {
   EXPECT_EQ(ProgramFolder(), FolderOf(KORVAN_FAKE_TOOL));
 }
 
-TEST_F(InstallTest, RestartServerStartsInBrowserFolderEveryTime) {
+TEST_F(InstallTest, RestartServerStartsInBrowserFolderOnItsPortEveryTime) {
   CurrentFolderGuard restore;
-  scratch.Write("cwd/Korvan.ini", "Korvan=" + program + "\n");
+  ASSERT_EQ(chdir(current.c_str()), 0);
+  scratch.Write("cwd/Korvan.ini", "Korvan=" + program + "\nServerPort=32200\n");
   const Installation in = Discover(program).installation;
-  const std::string browser = scratch.Folder("opt/korvan app/browser");
+  scratch.Folder("opt/korvan app/browser");
 
   RestartServer(platform, in);
   RestartServer(platform, in);
 
-  const std::string launch = in.serverPath + " @ " + in.browserFolder;
+  const std::string launch = in.serverPath + " --port 32200 @ " + in.browserFolder;
   EXPECT_THAT(platform.launched, ElementsAre(launch, launch));
-  EXPECT_EQ(WithTrailingBackslash(CurrentFolder()), browser);
+  EXPECT_EQ(WithTrailingBackslash(CurrentFolder()), current)
+      << "a project never saved keeps its log out of the installation";
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -226,7 +239,8 @@ TEST_F(InstallTest, RestartServerWithMissingBrowserFolderStillTries) {
 
   RestartServer(platform, in);
 
-  EXPECT_THAT(platform.launched, ElementsAre(in.serverPath + " @ " + in.browserFolder));
+  EXPECT_THAT(platform.launched,
+              ElementsAre(in.serverPath + " --port 32123 @ " + in.browserFolder));
   EXPECT_EQ(WithTrailingBackslash(CurrentFolder()), current);
   EXPECT_TRUE(platform.messages.empty());
 }

@@ -47,7 +47,8 @@ struct RouteCase {
 
 TEST_F(ItemDisplay, RoutesEachTypeToItsViewer) {
   const std::string sessions = installation.sessionsFolder;
-  const std::string server = "openUrl: http://127.0.0.1:32123/session?name=";
+  installation.serverPort = 32200;  // the installation's port, in every address
+  const std::string server = "openUrl: http://127.0.0.1:32200/session?name=";
   const std::string reload = "&reload_session_ini_file=Reload";
   const RouteCase cases[] = {
       {types::BROWSERINI, "peaks.ini", {server + "peaks"}, {server + "peaks"}},

@@ -18,11 +18,12 @@ void ShowInOwnBrowser(const Installation& installation, Platform& platform, cons
                       bool reload) {
   std::string url;
   if (item.type == types::BROWSERINI) {
-    url = MakeSessionUrl(item, reload);
+    url = MakeSessionUrl(installation.serverPort, item, reload);
   } else {
     // An unwritable session gives an empty name after its message; the
     // server then shows its own page rather than nothing happening.
-    url = MakeSessionUrl(GetItemSessionFile(item, installation.sessionsFolder, platform), reload);
+    url = MakeSessionUrl(installation.serverPort,
+                         GetItemSessionFile(item, installation.sessionsFolder, platform), reload);
   }
   OpenUrlInBrowserWindow(platform, url);
 }

@@ -1,9 +1,11 @@
 #include "install/installation_discovery.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "install/install_settings_file.h"
 #include "paths/paths.h"
+#include "text/text.h"
 
 namespace korvan {
 namespace {
@@ -47,7 +49,19 @@ void DeriveFallback(Installation& installation, const std::string& programFolder
   installation.netAffxDownloadFolder = programFolder + "affymetrix";
 }
 
-// The settings other than the folder; an empty value counts as not set.
+// A port from 1 to 65535, blanks around it allowed; nothing for any other
+// text.
+std::optional<int> PortOf(const std::string& value) {
+  const std::string_view text = Trim(value);
+  int port = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, port);
+  if (error != std::errc() || stop != end || port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
+// The settings other than the folder; an empty or unusable value counts as
+// not set.
 void ApplySettings(Installation& installation, const std::vector<std::string>& lines) {
   const auto valueOf = [&lines](const char* key) {
     return FindInstallSetting(lines, key).value_or("");
@@ -57,6 +71,7 @@ void ApplySettings(Installation& installation, const std::vector<std::string>& l
   }
   installation.largeFileViewer = valueOf(kLargeFileViewerKey);
   installation.netAffxId = valueOf(kNetAffxIdKey);
+  installation.serverPort = PortOf(valueOf(kServerPortKey)).value_or(kDefaultServerPort);
 }
 
 }  // namespace
