@@ -91,6 +91,38 @@ TEST_F(ItemDisplay, UnwritableItemSessionStillOpensTheServerAfterItsMessage) {
                 "openUrl: http://127.0.0.1:32123/session?name=&reload_session_ini_file=Reload"}));
 }
 
+TEST_F(ItemDisplay, WithoutADesktopProgramTheFileOrAddressIsShownAndCopied) {
+  platform.desktopOpens = false;
+  struct Case {
+    TypeCode type;
+    const char* name;
+    std::string message;
+    std::string clipboard;
+  };
+  const Case cases[] = {
+      {types::CONS, "c.cons",
+       "No program is set up to open /data/c.cons. It has been copied to the clipboard, so you "
+       "can open it by hand.",
+       "/data/c.cons"},
+      {types::BROWSERINI, "peaks.ini",
+       "No web browser could be started for http://127.0.0.1:32123/session?name=peaks. It has "
+       "been copied to the clipboard, so you can open it by hand.",
+       "http://127.0.0.1:32123/session?name=peaks"},
+  };
+  for (const Case& c : cases) {
+    platform.messages.clear();
+    DisplayItem(project, installation, platform, *Item(c.type, c.name));
+    EXPECT_EQ(platform.messages, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(platform.clipboard, c.clipboard);
+  }
+
+  // Without a clipboard the message does not promise one.
+  platform.hasClipboardOwner = false;
+  platform.messages.clear();
+  DisplayItem(project, installation, platform, *Item(types::FASTA, "s.fa"));
+  EXPECT_EQ(platform.messages, std::vector<std::string>{"No program is set up to open /data/s.fa."});
+}
+
 // The detached viewer reports nothing back; its call counter, the last file
 // it writes, is awaited before the folder is removed.
 std::vector<testing::FakeToolCall> WaitForCalls(const std::string& folder) {
