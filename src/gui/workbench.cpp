@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
 #include "commands/command_ids.h"
 #include "dialogs/about_dialog.h"
@@ -21,6 +22,8 @@ namespace korvan::gui {
 namespace {
 
 constexpr int kRecentFileCount = 10;
+// How long a server just started may take before it listens.
+constexpr auto kServerStartPatience = std::chrono::seconds(3);
 const char* const kRecentSection = "Recent File List";
 
 QSettings RecentSettings() {
@@ -29,9 +32,10 @@ QSettings RecentSettings() {
 
 }  // namespace
 
-Workbench::Workbench(PlatformFactory platformFactory) {
+Workbench::Workbench(PlatformFactory platformFactory) : serverCheckPoll_(new QTimer(this)) {
   platform_ = platformFactory ? platformFactory(*this) : std::make_unique<QtPlatform>(*this);
   mainWindow_ = std::make_unique<MainWindow>(*this);
+  connect(serverCheckPoll_, &QTimer::timeout, this, &Workbench::reportForeignServer);
 }
 
 Workbench::~Workbench() {
@@ -57,7 +61,21 @@ bool Workbench::Start(const QStringList& arguments, int& exitCode) {
   return true;
 }
 
-void Workbench::restartServer() { RestartServer(*platform_, installation_); }
+void Workbench::restartServer() {
+  RestartServer(*platform_, installation_);
+  if (serverCheck_.valid()) return;  // the port is being asked already
+  // In the background: the answer may take until the new server listens.
+  serverCheck_ = std::async(std::launch::async, WaitForDisplayServer, installation_.serverPort,
+                            std::chrono::duration_cast<std::chrono::milliseconds>(kServerStartPatience));
+  serverCheckPoll_->start(50);
+}
+
+void Workbench::reportForeignServer() {
+  if (serverCheck_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  serverCheckPoll_->stop();
+  const DisplayServerAnswer answer = serverCheck_.get();
+  if (const auto text = ForeignServerMessage(installation_, answer)) platform_->message(*text);
+}
 
 ProjectDocument* Workbench::newProject() {
   projects_.push_back(std::make_unique<ProjectDocument>(*this, ++untitledCount_));

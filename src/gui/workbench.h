@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
+#include "browser/display_server_check.h"
 #include "command_target.h"
 #include "install/installation.h"
 #include "platform.h"
@@ -15,6 +17,8 @@
 namespace korvan {
 class CKorvanProject;
 }
+
+class QTimer;
 
 namespace korvan::gui {
 
@@ -50,6 +54,8 @@ class Workbench : public QObject, public CommandTarget {
 
   TableWindow* openTable(const std::string& path, TableKind kind, CKorvanProject* project);
   void refreshViews(CKorvanProject& project);
+  // Starts the display server, then asks its port in the background whose
+  // server answers there; one of another installation is reported.
   void restartServer();
 
   QStringList recentFiles() const;
@@ -66,6 +72,11 @@ class Workbench : public QObject, public CommandTarget {
   std::vector<std::unique_ptr<ProjectDocument>> projects_;
   Installation installation_;
   int untitledCount_ = 0;
+
+  void reportForeignServer();
+
+  std::future<DisplayServerAnswer> serverCheck_;
+  QTimer* serverCheckPoll_;
 };
 
 }  // namespace korvan::gui
