@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "run_progress.h"
 #include "runner/launch_hidden.h"
 #include "workbench.h"
 
@@ -107,7 +106,7 @@ void QtPlatform::openTable(const std::string& path, TableKind kind, CKorvanProje
 void QtPlatform::refreshViews(CKorvanProject& project) { workbench_.refreshViews(project); }
 
 std::unique_ptr<RunMonitor> QtPlatform::WatchRun(const std::string& command) {
-  return std::make_unique<RunProgressMonitor>(FromBytes(command), parentWindow());
+  return workbench_.watchRun(command);
 }
 
 }  // namespace korvan::gui

@@ -14,6 +14,7 @@
 #include "project/project.h"
 #include "project_document.h"
 #include "qt_platform.h"
+#include "run_progress.h"
 #include "runner/current_folder.h"
 #include "table_window.h"
 
@@ -77,6 +78,25 @@ void Workbench::reportForeignServer() {
   if (const auto text = ForeignServerMessage(installation_, answer)) platform_->message(*text);
 }
 
+std::unique_ptr<RunMonitor> Workbench::watchRun(const std::string& command) {
+  auto monitor = std::make_unique<RunProgressMonitor>(QString::fromLocal8Bit(command), mainWidget());
+  runWindow_ = monitor->dialog();
+  connect(runWindow_, &QObject::destroyed, this, [this] {
+    if (!exitAfterRun_) return;
+    exitAfterRun_ = false;
+    // Once the command that waited for the tool has returned.
+    QTimer::singleShot(0, mainWindow_.get(), [this] { mainWindow_->close(); });
+  });
+  return monitor;
+}
+
+void Workbench::askToExitDuringRun() {
+  if (!toolRunning() || exitAfterRun_) return;
+  if (!platform_->askYesNo(kExitDuringRunQuestion)) return;
+  exitAfterRun_ = true;
+  runWindow_->cancel();
+}
+
 ProjectDocument* Workbench::newProject() {
   projects_.push_back(std::make_unique<ProjectDocument>(*this, ++untitledCount_));
   ProjectDocument* document = projects_.back().get();
@@ -112,7 +132,7 @@ ProjectDocument* Workbench::openProject(const QString& path) {
 }
 
 bool Workbench::closeProject(ProjectDocument* document) {
-  if (document == nullptr || !document->canClose()) return false;
+  if (document == nullptr || toolRunning() || !document->canClose()) return false;
   const auto found = std::find_if(projects_.begin(), projects_.end(),
                                   [document](const auto& owned) { return owned.get() == document; });
   if (found == projects_.end()) return false;
@@ -198,6 +218,7 @@ void Workbench::runCommand(int id) {
 }
 
 void Workbench::openRecentFile(int index) {
+  if (toolRunning()) return;
   const QStringList files = recentFiles();
   if (index >= 0 && index < files.size()) openProject(files[index]);
 }

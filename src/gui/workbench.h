@@ -3,6 +3,7 @@
 // window, the open projects and the commands of the application itself.
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <future>
@@ -24,7 +25,11 @@ namespace korvan::gui {
 
 class MainWindow;
 class ProjectDocument;
+class RunProgressDialog;
 class TableWindow;
+
+inline constexpr const char* kExitDuringRunQuestion =
+    "A command is still running. Cancel it and exit Korvan?";
 
 class Workbench : public QObject, public CommandTarget {
   Q_OBJECT
@@ -58,6 +63,15 @@ class Workbench : public QObject, public CommandTarget {
   // server answers there; one of another installation is reported.
   void restartServer();
 
+  // The progress window of a tool about to run. While it runs no other
+  // command, project close or exit may start: they would pull the project
+  // from under the command that waits for the tool.
+  std::unique_ptr<RunMonitor> watchRun(const std::string& command);
+  bool toolRunning() const { return !runWindow_.isNull(); }
+  // Exit while a tool runs: asks whether to cancel it; if so the tool is
+  // ended and the main window closes once the run is over.
+  void askToExitDuringRun();
+
   QStringList recentFiles() const;
   void addRecentFile(const QString& path);
 
@@ -72,9 +86,10 @@ class Workbench : public QObject, public CommandTarget {
   std::vector<std::unique_ptr<ProjectDocument>> projects_;
   Installation installation_;
   int untitledCount_ = 0;
-
   void reportForeignServer();
 
+  QPointer<RunProgressDialog> runWindow_;
+  bool exitAfterRun_ = false;
   std::future<DisplayServerAnswer> serverCheck_;
   QTimer* serverCheckPoll_;
 };
