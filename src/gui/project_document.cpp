@@ -165,6 +165,8 @@ void ProjectDocument::runForm(Command& command) {
 }
 
 void ProjectDocument::runCommand(int id) {
+  // Context menus reach here without the main window's check.
+  if (workbench_.toolRunning()) return;
   if (const LoadCommand* load = FindLoadCommand(id)) {
     loadFiles(load->type);
     return;

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
 #include "annotation/annotation_source_choice.h"
 #include "commands/command_ids.h"
@@ -16,6 +17,7 @@
 #include "project/project.h"
 #include "project_document.h"
 #include "qt_platform.h"
+#include "run_progress.h"
 #include "runner/current_folder.h"
 #include "table_window.h"
 
@@ -24,6 +26,8 @@ namespace korvan::gui {
 namespace {
 
 constexpr int kRecentFileCount = 10;
+// How long a server just started may take before it listens.
+constexpr auto kServerStartPatience = std::chrono::seconds(3);
 const char* const kRecentSection = "Recent File List";
 
 QSettings RecentSettings() {
@@ -32,9 +36,10 @@ QSettings RecentSettings() {
 
 }  // namespace
 
-Workbench::Workbench(PlatformFactory platformFactory) {
+Workbench::Workbench(PlatformFactory platformFactory) : serverCheckPoll_(new QTimer(this)) {
   platform_ = platformFactory ? platformFactory(*this) : std::make_unique<QtPlatform>(*this);
   mainWindow_ = std::make_unique<MainWindow>(*this);
+  connect(serverCheckPoll_, &QTimer::timeout, this, &Workbench::reportForeignServer);
 }
 
 Workbench::~Workbench() {
@@ -60,7 +65,40 @@ bool Workbench::Start(const QStringList& arguments, int& exitCode) {
   return true;
 }
 
-void Workbench::restartServer() { RestartServer(*platform_, installation_); }
+void Workbench::restartServer() {
+  RestartServer(*platform_, installation_);
+  if (serverCheck_.valid()) return;  // the port is being asked already
+  // In the background: the answer may take until the new server listens.
+  serverCheck_ = std::async(std::launch::async, WaitForDisplayServer, installation_.serverPort,
+                            std::chrono::duration_cast<std::chrono::milliseconds>(kServerStartPatience));
+  serverCheckPoll_->start(50);
+}
+
+void Workbench::reportForeignServer() {
+  if (serverCheck_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  serverCheckPoll_->stop();
+  const DisplayServerAnswer answer = serverCheck_.get();
+  if (const auto text = ForeignServerMessage(installation_, answer)) platform_->message(*text);
+}
+
+std::unique_ptr<RunMonitor> Workbench::watchRun(const std::string& command) {
+  auto monitor = std::make_unique<RunProgressMonitor>(QString::fromLocal8Bit(command), mainWidget());
+  runWindow_ = monitor->dialog();
+  connect(runWindow_, &QObject::destroyed, this, [this] {
+    if (!exitAfterRun_) return;
+    exitAfterRun_ = false;
+    // Once the command that waited for the tool has returned.
+    QTimer::singleShot(0, mainWindow_.get(), [this] { mainWindow_->close(); });
+  });
+  return monitor;
+}
+
+void Workbench::askToExitDuringRun() {
+  if (!toolRunning() || exitAfterRun_) return;
+  if (!platform_->askYesNo(kExitDuringRunQuestion)) return;
+  exitAfterRun_ = true;
+  runWindow_->cancel();
+}
 
 ProjectDocument* Workbench::newProject() {
   projects_.push_back(std::make_unique<ProjectDocument>(*this, ++untitledCount_));
@@ -97,7 +135,7 @@ ProjectDocument* Workbench::openProject(const QString& path) {
 }
 
 bool Workbench::closeProject(ProjectDocument* document) {
-  if (document == nullptr || !document->canClose()) return false;
+  if (document == nullptr || toolRunning() || !document->canClose()) return false;
   const auto found = std::find_if(projects_.begin(), projects_.end(),
                                   [document](const auto& owned) { return owned.get() == document; });
   if (found == projects_.end()) return false;
@@ -202,6 +240,7 @@ void Workbench::downloadBpmap() {
 }
 
 void Workbench::openRecentFile(int index) {
+  if (toolRunning()) return;
   const QStringList files = recentFiles();
   if (index >= 0 && index < files.size()) openProject(files[index]);
 }

@@ -14,32 +14,8 @@
 namespace korvan::gui {
 namespace {
 
-using testing::GuiTest;
-
-class CommandDialogTest : public GuiTest {
+class CommandDialogTest : public testing::MatchedControlTest {
  protected:
-  ProjectDocument* document = nullptr;
-  std::string tools;
-
-  void SetUp() override {
-    GuiTest::SetUp();
-    tools = scratch.Folder("Korvan Install/bin");
-    Installation installation = workbench->installation();
-    installation.toolFolder = tools;
-    workbench->setInstallation(installation);
-    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
-    korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
-    document = workbench->newProject();
-    const std::string genomePath = scratch.Write(
-        "hg18.kvs",
-        "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\nannot_path=annotation\n"
-        "annot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\nannot_file_1=refGene.txt\n");
-    ASSERT_TRUE(document->project().LoadGenomeDatabaseFile(genomePath));
-    document->project().AddOutputItem(types::COD, 1, "peaks.cod",
-                                      scratch.Write("peaks.cod", "r\tchr1\t1\t2\n"));
-    document->project().SetCurrentItem(document->project().RegionsCOD().front());
-  }
-
   // Runs the steps on the command's dialog once it is showing.
   void WhenDialogShows(std::function<void(FormDialog&)> steps) {
     QTimer::singleShot(0, [steps] {

@@ -6,6 +6,7 @@
 namespace korvan {
 
 inline constexpr const char* kDefaultUcscBase = "http://genome.ucsc.edu";
+inline constexpr int kDefaultServerPort = 32123;
 
 struct Installation {
   std::string installFolder;          // ends with '/'; empty when not recorded
@@ -21,6 +22,9 @@ struct Installation {
   std::string netAffxUserName;
   std::string ucscBase = kDefaultUcscBase;  // scheme and host, no final '/'
   std::string largeFileViewer;              // empty: none configured
+  // The display server's port on 127.0.0.1: a second installation on the
+  // same machine needs its own, or its server gives way to the first one's.
+  int serverPort = kDefaultServerPort;
 };
 
 }  // namespace korvan

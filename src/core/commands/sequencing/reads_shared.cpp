@@ -4,6 +4,7 @@
 
 #include "commands/form_blocks.h"
 #include "commands/genome_values.h"
+#include "desktop_open.h"
 #include "install/installation.h"
 #include "paths/paths.h"
 #include "platform.h"
@@ -61,7 +62,7 @@ void RunAndOpenFirstText(const CommandContext& context, const std::string& line,
   for (const std::string& table : tables) {
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(table), table);
   }
-  context.platform.shellOpen(tables.front());
+  OpenFileWithDesktop(context.platform, tables.front());
 }
 
 std::optional<std::string> TakeBarPath(const Field& source, const char* missing,
