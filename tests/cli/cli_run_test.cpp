@@ -121,5 +121,40 @@ TEST_F(CliRun, ListsAndDescribesCommands) {
   EXPECT_EQ(Call({"help", "fly"}).status, 2);
 }
 
+TEST_F(CliRun, TheGibbsSamplerTakesBothPagesAsOneFormAndMergesItsResults) {
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "gibbs_discover"));
+  scratch.Write("seqs.fa", ">s\nACGT\n");
+  ASSERT_EQ(Call({"-w", workspace, "load", "fasta", "seqs.fa"}).status, 0);
+  const std::string output = scratch.path() + "g1";
+  scratch.Write("g1.kvs", "[item1]\ntype=mat\nitem_name=g1_1.mat\nfile_path=g1_1.mat\n");
+  const auto run = [&](const std::string& rows) {
+    return Call({"--install", install, "-w", workspace, "run", "gibbs-motif-sampler",
+                 "InputFile=@seqs.fa", "outFile=" + output, "nMotifNum=2",
+                 "nPseudoType=User-specified", "strPriorPseudo=" + rows});
+  };
+
+  const Result refused = run("1000 0\n3 3");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("Please reset prior pseudocount or motif number so that they are consistent!"),
+            std::string::npos)
+      << "the Advanced page's check: " << refused.err;
+  EXPECT_TRUE(ReadFakeToolCalls(tools + "fake_tool.log").empty());
+
+  const Result help = Call({"help", "gibbs-motif-sampler"});
+  EXPECT_NE(help.out.find("strPriorPseudo\ttext\t1000 0\\n2 2\\n2 2\\n2 2\\n2 2\\n2 2\n"), std::string::npos)
+      << "one line, its line ends written \\n: " << help.out;
+  const Result done = run("1000 0\\n3 3\\n2 2");
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(ReadFile(output + ".freqp"), "1000 0\r\n3 3\r\n2 2\r\n");
+  EXPECT_NE(ReadFile(output + ".arg").find("[Init Motif Length L] = 12,12\n"), std::string::npos);
+  ASSERT_EQ(ReadFakeToolCalls(tools + "fake_tool.log").size(), 1u);
+  EXPECT_NE(ReadFile(workspace).find("item_name=g1_1.mat"), std::string::npos)
+      << "the tool's workspace is merged and the project saved";
+  const std::string settings = ReadFile(workspace + ".dd");
+  EXPECT_NE(settings.find("[CMotifSamplerBasicPage]\noutFile0=" + output + "\n"), std::string::npos)
+      << settings;
+  EXPECT_NE(settings.find("nMotifNum=2"), std::string::npos) << settings;
+}
+
 }  // namespace
 }  // namespace korvan::cli

@@ -66,6 +66,16 @@ class GuiTest : public ::testing::Test {
   }
 
   MainWindow& window() { return workbench->mainWindow(); }
+
+  // Makes a tool folder the installation's and links the recording fake
+  // tool into it under the name; the folder, or "" when the link failed.
+  std::string InstallFakeTool(const std::string& name) {
+    const std::string tools = scratch.Folder("Korvan Install/bin");
+    Installation installation = workbench->installation();
+    installation.toolFolder = tools;
+    workbench->setInstallation(installation);
+    return korvan::testing::InstallFakeTool(tools, name) ? tools : std::string();
+  }
 };
 
 // A new project ready for Get Matched Control Regions: a genome database

@@ -2,6 +2,7 @@
 
 #include "commands/conversion/conversion_commands.h"
 #include "commands/genome/genome_commands.h"
+#include "commands/motif/gibbs_sampler.h"
 #include "commands/sequencing/sequencing_commands.h"
 #include "commands/tiling_signal/tiling_signal_commands.h"
 
@@ -10,7 +11,7 @@ namespace korvan {
 const std::vector<CommandFactory>& CommandFactories() {
   static const std::vector<CommandFactory> factories = [] {
     std::vector<CommandFactory> all;
-    for (auto* family : {GenomeCommandFactories, ConversionCommandFactories,
+    for (auto* family : {GenomeCommandFactories, ConversionCommandFactories, GibbsCommandFactories,
                          AlignmentCommandFactories, PeakCommandFactories,
                          TilingSignalCommandFactories}) {
       for (auto& factory : family()) all.push_back(std::move(factory));

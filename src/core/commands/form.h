@@ -55,7 +55,10 @@ struct Field {
   std::string unit;                  // text after a numeric box ("bp")
   ItemQuery query = nullptr;         // source pair, item list
   Picker picker;                     // paths, and the external side of a source pair
-  std::string enabledByCheck;        // key of the check box that enables this field
+  // Key of the check box that enables this field, or of the radio group
+  // that enables it while a choice other than its first is made.
+  std::string enabledByCheck;
+  bool multiLine = false;            // a text box of several lines
   int page = 0;                      // a property sheet's page it sits on (Form::pages)
   // The range an integer box accepts; outside it the entry is refused
   // before the command's own checks.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -154,9 +155,17 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
       grid->addWidget(advanced, 1, 1);
       break;
     }
+    case FieldKind::Text:
+      if (field.multiLine) {
+        controls.main = new QPlainTextEdit(Text(field.text), row);
+        grid->addWidget(controls.main, 0, 0);
+        // The label of a text of several lines is a note under it.
+        if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 1, 0);
+        break;
+      }
+      [[fallthrough]];
     case FieldKind::InputPath:
-    case FieldKind::OutputPath:
-    case FieldKind::Text: {
+    case FieldKind::OutputPath: {
       if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
       controls.path = new QLineEdit(Text(field.text), row);
       controls.main = controls.path;
@@ -189,6 +198,7 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
         auto* radio = new QRadioButton(Text(field.options[i]), row);
         group->addButton(radio, static_cast<int>(i));
         radio->setChecked(static_cast<int>(i) == field.number);
+        connect(radio, &QRadioButton::toggled, this, &FormDialog::applyEnabling);
         controls.buttons.push_back(radio);
         grid->addWidget(radio, static_cast<int>(i) + 1, 0);
       }
@@ -248,13 +258,19 @@ void FormDialog::applyEnabling() {
       controls.browse->setEnabled(!fromProject);
     }
     if (!field.enabledByCheck.empty()) {
-      const auto governing = controls_.find(field.enabledByCheck);
-      const bool on = governing != controls_.end() &&
-                      static_cast<QCheckBox*>(governing->second.main)->isChecked();
+      const bool on = isOn(field.enabledByCheck);
       if (controls.main) controls.main->setEnabled(on);
       for (QAbstractButton* radio : controls.buttons) radio->setEnabled(on);
     }
   }
+}
+
+bool FormDialog::isOn(const std::string& key) const {
+  const auto governing = controls_.find(key);
+  if (governing == controls_.end()) return false;
+  const Controls& controls = governing->second;
+  if (!controls.buttons.empty()) return !controls.buttons.front()->isChecked();
+  return static_cast<QCheckBox*>(controls.main)->isChecked();
 }
 
 std::optional<std::string> FormDialog::transfer() {
@@ -273,9 +289,16 @@ std::optional<std::string> FormDialog::transfer() {
         field.item = index >= 0 ? field.candidates[static_cast<std::size_t>(index)] : nullptr;
         break;
       }
+      case FieldKind::Text:
+        if (field.multiLine) {
+          // Lines end as a text loaded from the settings has them.
+          QString text = static_cast<QPlainTextEdit*>(controls.main)->toPlainText();
+          field.text = Bytes(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+          break;
+        }
+        [[fallthrough]];
       case FieldKind::InputPath:
       case FieldKind::OutputPath:
-      case FieldKind::Text:
         field.text = Bytes(controls.path->text());
         break;
       case FieldKind::Integer: {

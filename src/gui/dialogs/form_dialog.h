@@ -54,6 +54,8 @@ class FormDialog : public QDialog {
   void browse(Field& field, QLineEdit* edit);
   // Sets the controls' enabled states from the radio pairs and check boxes.
   void applyEnabling();
+  // The check box is checked, or the radio group's choice is not its first.
+  bool isOn(const std::string& key) const;
   // Control values into the form; the message when a number does not read.
   std::optional<std::string> transfer();
 
