@@ -88,11 +88,8 @@ class MatchedControlTest : public GuiTest {
 
   void SetUp() override {
     GuiTest::SetUp();
-    tools = scratch.Folder("Korvan Install/bin");
-    Installation installation = workbench->installation();
-    installation.toolFolder = tools;
-    workbench->setInstallation(installation);
-    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
+    tools = InstallFakeTool("annot_matched_control");
+    ASSERT_FALSE(tools.empty());
     korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
     document = workbench->newProject();
     const std::string genomePath = scratch.Write(
