@@ -2,6 +2,7 @@
 
 #include "commands/conversion/conversion_commands.h"
 #include "commands/genome/genome_commands.h"
+#include "commands/motif/motif_commands.h"
 #include "commands/sequencing/sequencing_commands.h"
 
 namespace korvan {
@@ -10,6 +11,7 @@ const std::vector<CommandFactory>& CommandFactories() {
   static const std::vector<CommandFactory> factories = [] {
     std::vector<CommandFactory> all;
     for (auto* family : {GenomeCommandFactories, ConversionCommandFactories,
+                         MotifCommandFactories,
                          AlignmentCommandFactories, PeakCommandFactories}) {
       for (auto& factory : family()) all.push_back(std::move(factory));
     }

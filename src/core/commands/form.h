@@ -55,6 +55,9 @@ struct Field {
   ItemQuery query = nullptr;         // source pair, item list
   Picker picker;                     // paths, and the external side of a source pair
   std::string enabledByCheck;        // key of the check box that enables this field
+  // Key of the radio group whose choice enabledByChoice enables this field.
+  std::string enabledByRadio;
+  int enabledByChoice = 0;
   // The range an integer box accepts; outside it the entry is refused
   // before the command's own checks.
   int minimum = std::numeric_limits<int>::min();
@@ -88,6 +91,9 @@ struct Setting {
     // combo box's text: loading selects the candidate with exactly that
     // name and keeps the preselection when none has it.
     ItemName,
+    // A radio group's chosen option by its text, as a combo box's text:
+    // loading chooses the option with exactly that text.
+    OptionText,
   };
   std::string key;
   Kind kind;
@@ -107,7 +113,8 @@ class Form {
   Field& operator[](const std::string& key);
   const Field& operator[](const std::string& key) const;
 
-  // A field is enabled unless a check box that governs it is off.
+  // A field is enabled unless a check box that governs it is off or the
+  // radio group that governs it has another choice.
   bool IsEnabled(const Field& field) const;
   void SetDerived(const std::string& key, std::string value);
 };

@@ -155,6 +155,7 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
         auto* radio = new QRadioButton(Text(field.options[i]), row);
         group->addButton(radio, static_cast<int>(i));
         radio->setChecked(static_cast<int>(i) == field.number);
+        connect(radio, &QRadioButton::clicked, this, &FormDialog::applyEnabling);
         controls.buttons.push_back(radio);
         grid->addWidget(radio, static_cast<int>(i) + 1, 0);
       }
@@ -213,13 +214,19 @@ void FormDialog::applyEnabling() {
       controls.path->setEnabled(!fromProject);
       controls.browse->setEnabled(!fromProject);
     }
+    if (field.enabledByCheck.empty() && field.enabledByRadio.empty()) continue;
+    bool on = true;
     if (!field.enabledByCheck.empty()) {
       const auto governing = controls_.find(field.enabledByCheck);
-      const bool on = governing != controls_.end() &&
-                      static_cast<QCheckBox*>(governing->second.main)->isChecked();
-      if (controls.main) controls.main->setEnabled(on);
-      for (QAbstractButton* radio : controls.buttons) radio->setEnabled(on);
+      on = governing != controls_.end() &&
+           static_cast<QCheckBox*>(governing->second.main)->isChecked();
     }
+    if (!field.enabledByRadio.empty()) {
+      const QAbstractButton* choice = button(field.enabledByRadio, field.enabledByChoice);
+      on = on && choice != nullptr && choice->isChecked();
+    }
+    if (controls.main) controls.main->setEnabled(on);
+    for (QAbstractButton* radio : controls.buttons) radio->setEnabled(on);
   }
 }
 
