@@ -5,7 +5,9 @@ namespace korvan {
 std::vector<CommandFactory> MotifCommandFactories() {
   return {MakeConsensusToCodCommand,  MakeMatrixToCodCommand,    MakeConsensusToFastaCommand,
           MakeMatrixToFastaCommand,   MakeConsensusCurveCommand, MakeMatrixCurveCommand,
-          MakeConsensusLevelsCommand, MakeMatrixLevelsCommand};
+          MakeConsensusLevelsCommand, MakeMatrixLevelsCommand,   MakeMistalCommand,
+          MakeSiteClustersCommand,    MakeMistalScanCommand,     MakeSiteConservationCommand,
+          MakeRegionStatsCommand};
 }
 
 }  // namespace korvan

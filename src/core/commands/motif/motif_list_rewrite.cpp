@@ -11,14 +11,8 @@ namespace korvan {
 
 std::string RewrittenListText(const std::string& listText, const std::string& thresholds) {
   std::string text;
-  std::size_t start = 0;
-  while (start < listText.size()) {
-    std::size_t end = listText.find('\n', start);
-    if (end == std::string::npos) end = listText.size();
-    const std::string_view line =
-        Trim(std::string_view(listText).substr(start, end - start), " \t\r\n");
-    start = end + 1;
-    if (line.empty() || line.front() == '#') continue;
+  for (const std::string_view line : TrimmedNonEmptyLines(listText)) {
+    if (line.front() == '#') continue;
     text.append(line.substr(0, line.find_first_of(" \t")));
     text += '\t';
     text += thresholds;
