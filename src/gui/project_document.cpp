@@ -8,7 +8,7 @@
 #include "commands/command_ids.h"
 #include "dialogs/default_browser_dialog.h"
 #include "dialogs/default_genome_dialog.h"
-#include "dialogs/form_dialog.h"
+#include "dialogs/command_dialog.h"
 #include "dialogs/genome_config_dialog.h"
 #include "explorer_window.h"
 #include "paths/paths.h"
@@ -159,8 +159,7 @@ void ProjectDocument::mergeWorkspace() {
 void ProjectDocument::runForm(Command& command) {
   const CommandContext context{*project_, workbench_.installation(), workbench_.platform()};
   RunCommandFlow(command, context, [&](Command& running, Form& form) {
-    FormDialog dialog(running, form, context, workbench_, workbench_.mainWidget());
-    return dialog.exec() == QDialog::Accepted;
+    return ExecCommandDialog(running, form, context, workbench_, workbench_.mainWidget());
   });
 }
 

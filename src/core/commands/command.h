@@ -39,6 +39,12 @@ class Command {
   // derived from the preselected item) or from the project (boxes filled
   // from the default genome); runs before the saved settings load.
   virtual void DeriveDefaults(Form&, const CommandContext&) const {}
+  // A property sheet's page-leave step: the page's checks and the values it
+  // derives, run when the page is left by a tab switch or by OK while it is
+  // shown. A message keeps the page shown.
+  virtual std::optional<std::string> LeavePage(int /*page*/, Form&, const CommandContext&) {
+    return std::nullopt;
+  }
   // The first failing check's message, or nothing when the command can run.
   virtual std::optional<std::string> Validate(Form& form, const CommandContext& context) = 0;
   // Builds the command line, runs the tool and adds what it made.

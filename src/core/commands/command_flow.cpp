@@ -80,11 +80,11 @@ Form PrepareForm(Command& command, const CommandContext& context) {
 }
 
 void ExchangeSettings(const Command& command, Form& form, CKorvanProject& project, bool storing) {
-  const std::string section = command.settingsSection();
-  if (section.empty()) return;
-  CDialogSupport support(section, &project);
-  support.storing = storing;
   for (const Setting& setting : form.settings) {
+    const std::string section = setting.section.empty() ? command.settingsSection() : setting.section;
+    if (section.empty()) continue;
+    CDialogSupport support(section, &project);
+    support.storing = storing;
     if (setting.kind == Setting::StoreOnly) {
       if (!storing) continue;
       for (const auto& [key, value] : form.derived) {
@@ -121,8 +121,15 @@ void ExchangeSettings(const Command& command, Form& form, CKorvanProject& projec
   }
 }
 
-std::optional<std::string> ConfirmForm(Command& command, Form& form,
-                                       const CommandContext& context) {
+std::optional<std::string> ConfirmForm(Command& command, Form& form, const CommandContext& context,
+                                       std::optional<int> shownPage) {
+  if (shownPage) {
+    if (auto message = command.LeavePage(*shownPage, form, context)) return message;
+  } else {
+    for (int page = 0; page < static_cast<int>(form.pages.size()); ++page) {
+      if (auto message = command.LeavePage(page, form, context)) return message;
+    }
+  }
   if (auto message = command.Validate(form, context)) return message;
   ExchangeSettings(command, form, context.project, true);
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvan {
@@ -58,6 +59,7 @@ struct Field {
   // Key of the radio group whose choice enabledByChoice enables this field.
   std::string enabledByRadio;
   int enabledByChoice = 0;
+  int page = 0;                      // a property sheet's page it sits on (Form::pages)
   // The range an integer box accepts; outside it the entry is refused
   // before the command's own checks.
   int minimum = std::numeric_limits<int>::min();
@@ -95,15 +97,23 @@ struct Setting {
     // loading chooses the option with exactly that text.
     OptionText,
   };
+  Setting(std::string key, Kind kind, std::string fieldKey = {}, std::string section = {})
+      : key(std::move(key)), kind(kind), fieldKey(std::move(fieldKey)), section(std::move(section)) {}
+
   std::string key;
   Kind kind;
   std::string fieldKey;  // the field it exchanges (not for StoreOnly)
+  // A sheet page that keeps its own settings section names it here; empty
+  // means the command's section.
+  std::string section;
 };
 
 class Form {
  public:
   std::vector<Field> fields;
   std::vector<Setting> settings;  // in the order they are written
+  // A property sheet's page titles in tab order; empty for a plain dialog.
+  std::vector<std::string> pages;
   // Values of StoreOnly settings, set while validating.
   std::vector<std::pair<std::string, std::string>> derived;
 

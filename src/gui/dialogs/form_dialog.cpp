@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "commands/command_flow.h"
@@ -52,26 +54,58 @@ FormDialog::FormDialog(Command& command, Form& form, const CommandContext& conte
 
 void FormDialog::build() {
   auto* layout = new QVBoxLayout(this);
-  QGroupBox* group = nullptr;
-  QVBoxLayout* groupLayout = nullptr;
-  for (Field& field : form_.fields) {
-    // Fields of one group title share its box.
-    if (field.group.empty()) {
-      group = nullptr;
-      layout->addWidget(buildField(field, this));
-      continue;
+  if (form_.pages.empty()) {
+    buildPage(-1, layout, this);
+  } else {
+    // A property sheet: one tab a page; leaving a page runs its leave step.
+    tabs_ = new QTabWidget(this);
+    for (int page = 0; page < static_cast<int>(form_.pages.size()); ++page) {
+      auto* widget = new QWidget(tabs_);
+      auto* pageLayout = new QVBoxLayout(widget);
+      buildPage(page, pageLayout, widget);
+      pageLayout->addStretch(1);
+      tabs_->addTab(widget, Text(form_.pages[static_cast<std::size_t>(page)]));
     }
-    if (group == nullptr || group->title() != Text(field.group)) {
-      group = new QGroupBox(Text(field.group), this);
-      groupLayout = new QVBoxLayout(group);
-      layout->addWidget(group);
-    }
-    groupLayout->addWidget(buildField(field, group));
+    connect(tabs_, &QTabWidget::currentChanged, this, &FormDialog::pageChanged);
+    layout->addWidget(tabs_);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &FormDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+}
+
+void FormDialog::buildPage(int page, QVBoxLayout* layout, QWidget* parent) {
+  QGroupBox* group = nullptr;
+  QVBoxLayout* groupLayout = nullptr;
+  for (Field& field : form_.fields) {
+    if (page >= 0 && field.page != page) continue;
+    // Fields of one group title share its box.
+    if (field.group.empty()) {
+      group = nullptr;
+      layout->addWidget(buildField(field, parent));
+      continue;
+    }
+    if (group == nullptr || group->title() != Text(field.group)) {
+      group = new QGroupBox(Text(field.group), parent);
+      groupLayout = new QVBoxLayout(group);
+      layout->addWidget(group);
+    }
+    groupLayout->addWidget(buildField(field, group));
+  }
+}
+
+void FormDialog::pageChanged(int index) {
+  auto problem = transfer();
+  if (!problem) problem = command_.LeavePage(shownPage_, form_, context_);
+  if (problem) {
+    // The page that failed its checks stays shown.
+    const QSignalBlocker blocker(tabs_);
+    tabs_->setCurrentIndex(shownPage_);
+    context_.platform.message(*problem);
+    return;
+  }
+  shownPage_ = index;
 }
 
 QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
@@ -289,7 +323,10 @@ std::optional<std::string> FormDialog::transfer() {
 
 void FormDialog::accept() {
   auto problem = transfer();
-  if (!problem) problem = ConfirmForm(command_, form_, context_);
+  if (!problem) {
+    problem = ConfirmForm(command_, form_, context_,
+                          tabs_ != nullptr ? std::optional<int>(shownPage_) : std::nullopt);
+  }
   if (problem) {
     context_.platform.message(*problem);
     return;

@@ -13,6 +13,8 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QTabWidget;
+class QVBoxLayout;
 
 namespace korvan::gui {
 
@@ -31,6 +33,8 @@ class FormDialog : public QDialog {
   QWidget* control(const std::string& key) const;
   QLineEdit* pathEdit(const std::string& key) const;
   QAbstractButton* button(const std::string& key, int index) const;
+  // A property sheet's pages; nullptr for a plain dialog.
+  QTabWidget* pages() const { return tabs_; }
 
   void accept() override;
 
@@ -43,6 +47,9 @@ class FormDialog : public QDialog {
   };
 
   void build();
+  // The fields of one sheet page (-1: all, for a plain dialog).
+  void buildPage(int page, QVBoxLayout* layout, QWidget* parent);
+  void pageChanged(int index);
   QWidget* buildField(Field& field, QWidget* parent);
   void browse(Field& field, QLineEdit* edit);
   // Sets the controls' enabled states from the radio pairs and check boxes.
@@ -55,6 +62,8 @@ class FormDialog : public QDialog {
   const CommandContext& context_;
   Workbench& workbench_;
   std::map<std::string, Controls> controls_;
+  QTabWidget* tabs_ = nullptr;  // a property sheet's pages
+  int shownPage_ = 0;
 };
 
 }  // namespace korvan::gui
