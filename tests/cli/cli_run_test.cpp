@@ -72,6 +72,27 @@ TEST_F(CliRun, RunsACommandAsItsDialogWouldAndPrintsTheTable) {
       << "settings are kept beside the workspace";
 }
 
+TEST_F(CliRun, MotifCommandsRunFromTheCommandLine) {
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "sitescan_clusters"));
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "fa_hardmask"));
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "MistalScan"));
+  scratch.Write("a.mat", "1 2\n");
+  scratch.Write("seq.fa", ">a\nACGT\n");
+  ASSERT_EQ(Call({"-w", workspace, "load", "mat", "a.mat"}).status, 0);
+  const std::string output = scratch.path() + "c.cod";
+  Result run = Call({"--install", install, "--current", "region/peaks.cod", "-w", workspace, "run",
+                     "from-motif-mapping-result", "OutputFile=" + output});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "table: COD " + output + "\ntable: COD " + output + ".cluster.cod\n");
+
+  run = Call({"--install", install, "-w", workspace, "run", "mistalscan",
+              "InputFile=" + scratch.path() + "seq.fa", "OutputFile=" + scratch.path() + "scan",
+              "Motifs=@a.mat"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "open: " + scratch.path() + "scan\n");
+  EXPECT_EQ(ReadFile(scratch.path() + "scan_motifs.txt"), ">1\r\n\r1 2\r\n\r");
+}
+
 TEST_F(CliRun, ChecksAndUsageErrorsHaveTheirOwnStatus) {
   const Result missingOutput = RunCommand({});
   EXPECT_EQ(missingOutput.status, 1);

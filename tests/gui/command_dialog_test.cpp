@@ -78,6 +78,61 @@ TEST_F(CommandDialogTest, CodContextEntriesRunTheirCommands) {
   EXPECT_TRUE(document->handlesCommand(cmd::GetSequence));
 }
 
+TEST_F(CommandDialogTest, MotifContextEntriesRunTheirCommandsOnTheRightClickedItem) {
+  CKorvanProject& project = document->project();
+  project.AddOutputItem(types::MAT, 1, "a.mat", scratch.Write("a.mat", "1\n"));
+  project.AddOutputItem(types::MAT, 1, "b.mat", scratch.Write("b.mat", "1\n"));
+  project.AddOutputItem(types::MATL, 1, "set.matl", scratch.Write("set.matl", "a.mat\n"));
+  document->refreshViews();
+  CItem* first = project.MotifMatrices().front();
+  CItem* list = project.MotifMatrixLists().front();
+  struct Case {
+    CItem* item;
+    int id;
+    const char* caption;
+  };
+  for (const Case& c : {Case{first, cmd::SingleMatrixToCod, "Motif Mapping (Matrix)"},
+                        Case{first, cmd::SingleMatrixEnrichment, "Motif Enrichment Curve"},
+                        Case{list, cmd::MultipleMatrixEnrichment, "Motif Enrichment Level Comparison"}}) {
+    SCOPED_TRACE(c.caption);
+    project.SetCurrentItem(project.MotifMatrices().back());
+    bool shown = false;
+    WhenDialogShows([&](FormDialog& dialog) {
+      shown = true;
+      EXPECT_EQ(dialog.windowTitle(), c.caption);
+      EXPECT_EQ(static_cast<QComboBox*>(dialog.control("MotifFile"))->currentText(),
+                QString::fromStdString(c.item->name));
+      dialog.reject();
+    });
+    ExplorerWindow* explorer = document->explorer();
+    explorer->prepareContextMenu(ExplorerWindow::NodeOf(*c.item));
+    explorer->contextEntryChosen(ExplorerWindow::NodeOf(*c.item), c.id);
+    EXPECT_TRUE(shown);
+  }
+}
+
+TEST_F(CommandDialogTest, MotifOptionsEnableTheirBoxesAsTheyAreClicked) {
+  WhenDialogShows([&](FormDialog& dialog) {
+    const auto enabled = [&](const char* key) { return dialog.control(key)->isEnabled(); };
+    EXPECT_FALSE(enabled("BGOrde"));
+    dialog.button("BGType", 1)->click();
+    EXPECT_TRUE(enabled("BGOrde"));
+    EXPECT_FALSE(dialog.button("CSType", 0)->isEnabled()) << "the filter is off";
+    EXPECT_FALSE(enabled("CSPercent"));
+    static_cast<QAbstractButton*>(dialog.control("bCS"))->click();
+    EXPECT_TRUE(dialog.button("CSType", 1)->isEnabled());
+    EXPECT_TRUE(enabled("CSPercent"));
+    EXPECT_FALSE(enabled("CS1"));
+    dialog.button("CSType", 1)->click();
+    EXPECT_FALSE(enabled("CSPercent"));
+    EXPECT_TRUE(enabled("CS1"));
+    static_cast<QAbstractButton*>(dialog.control("bCS"))->click();
+    EXPECT_FALSE(enabled("CS1")) << "the filter governs both boxes";
+    dialog.reject();
+  });
+  window().dispatch(cmd::SingleMatrixToCod);
+}
+
 TEST_F(CommandDialogTest, GenomeConfigurationsSetTheGenomesDefaults) {
   auto& genome = *document->project().defaultGenome();
   auto& annotations = genome.subList(CGenomeDatabaseItem::Annotation);

@@ -36,6 +36,15 @@ void ExchangeFirstFile(const CDialogSupport& support, const std::string& key, Fi
   if (!support.storing) field.text = first.front();
 }
 
+// The radio group's choice as a combo box of its options.
+void ExchangeOptionText(const CDialogSupport& support, const std::string& key, Field& field) {
+  ComboBoxState combo;
+  combo.entries = field.options;
+  combo.current = field.number;
+  support.ExchangeComboText(key, combo);
+  if (!support.storing) field.number = combo.current;
+}
+
 }  // namespace
 
 Form PrepareForm(Command& command, const CommandContext& context) {
@@ -105,6 +114,9 @@ void ExchangeSettings(const Command& command, Form& form, CKorvanProject& projec
         break;
       case Setting::FirstFile:
         ExchangeFirstFile(support, setting.key, field);
+        break;
+      case Setting::OptionText:
+        ExchangeOptionText(support, setting.key, field);
         break;
     }
   }

@@ -3,6 +3,7 @@
 #include "commands/conversion/conversion_commands.h"
 #include "commands/genome/genome_commands.h"
 #include "commands/motif/gibbs_sampler.h"
+#include "commands/motif/motif_commands.h"
 #include "commands/sequencing/sequencing_commands.h"
 #include "commands/tiling_signal/tiling_signal_commands.h"
 
@@ -11,8 +12,8 @@ namespace korvan {
 const std::vector<CommandFactory>& CommandFactories() {
   static const std::vector<CommandFactory> factories = [] {
     std::vector<CommandFactory> all;
-    for (auto* family : {GenomeCommandFactories, ConversionCommandFactories, GibbsCommandFactories,
-                         AlignmentCommandFactories, PeakCommandFactories,
+    for (auto* family : {GenomeCommandFactories, ConversionCommandFactories, MotifCommandFactories,
+                         GibbsCommandFactories, AlignmentCommandFactories, PeakCommandFactories,
                          TilingSignalCommandFactories}) {
       for (auto& factory : family()) all.push_back(std::move(factory));
     }

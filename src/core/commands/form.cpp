@@ -53,9 +53,15 @@ const Field& Form::operator[](const std::string& key) const {
 }
 
 bool Form::IsEnabled(const Field& field) const {
-  if (field.enabledByCheck.empty()) return true;
-  const Field* check = Find(field.enabledByCheck);
-  return check == nullptr || check->number != 0;
+  if (!field.enabledByCheck.empty()) {
+    const Field* check = Find(field.enabledByCheck);
+    if (check != nullptr && check->number == 0) return false;
+  }
+  if (!field.enabledByRadio.empty()) {
+    const Field* radio = Find(field.enabledByRadio);
+    if (radio != nullptr && radio->number != field.enabledByChoice) return false;
+  }
+  return true;
 }
 
 void Form::SetDerived(const std::string& key, std::string value) {

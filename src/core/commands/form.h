@@ -59,6 +59,9 @@ struct Field {
   // that enables it while a choice other than its first is made.
   std::string enabledByCheck;
   bool multiLine = false;            // a text box of several lines
+  // Key of the radio group whose choice enabledByChoice enables this field.
+  std::string enabledByRadio;
+  int enabledByChoice = 0;
   int page = 0;                      // a property sheet's page it sits on (Form::pages)
   // The range an integer box accepts; outside it the entry is refused
   // before the command's own checks.
@@ -93,6 +96,9 @@ struct Setting {
     // combo box's text: loading selects the candidate with exactly that
     // name and keeps the preselection when none has it.
     ItemName,
+    // A radio group's chosen option by its text, as a combo box's text:
+    // loading chooses the option with exactly that text.
+    OptionText,
   };
   Setting(std::string key, Kind kind, std::string fieldKey = {}, std::string section = {})
       : key(std::move(key)), kind(kind), fieldKey(std::move(fieldKey)), section(std::move(section)) {}
@@ -120,7 +126,8 @@ class Form {
   Field& operator[](const std::string& key);
   const Field& operator[](const std::string& key) const;
 
-  // A field is enabled unless a check box that governs it is off.
+  // A field is enabled unless a check box that governs it is off or the
+  // radio group that governs it has another choice.
   bool IsEnabled(const Field& field) const;
   void SetDerived(const std::string& key, std::string value);
 };

@@ -257,11 +257,17 @@ void FormDialog::applyEnabling() {
       controls.path->setEnabled(!fromProject);
       controls.browse->setEnabled(!fromProject);
     }
+    if (field.enabledByCheck.empty() && field.enabledByRadio.empty()) continue;
+    bool on = true;
     if (!field.enabledByCheck.empty()) {
-      const bool on = isOn(field.enabledByCheck);
-      if (controls.main) controls.main->setEnabled(on);
-      for (QAbstractButton* radio : controls.buttons) radio->setEnabled(on);
+      on = isOn(field.enabledByCheck);
     }
+    if (!field.enabledByRadio.empty()) {
+      const QAbstractButton* choice = button(field.enabledByRadio, field.enabledByChoice);
+      on = on && choice != nullptr && choice->isChecked();
+    }
+    if (controls.main) controls.main->setEnabled(on);
+    for (QAbstractButton* radio : controls.buttons) radio->setEnabled(on);
   }
 }
 
