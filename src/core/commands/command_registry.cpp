@@ -3,6 +3,7 @@
 #include "commands/conversion/conversion_commands.h"
 #include "commands/genome/genome_commands.h"
 #include "commands/sequencing/sequencing_commands.h"
+#include "commands/tiling/tiling_commands.h"
 
 namespace korvan {
 
@@ -10,7 +11,8 @@ const std::vector<CommandFactory>& CommandFactories() {
   static const std::vector<CommandFactory> factories = [] {
     std::vector<CommandFactory> all;
     for (auto* family : {GenomeCommandFactories, ConversionCommandFactories,
-                         AlignmentCommandFactories, PeakCommandFactories}) {
+                         AlignmentCommandFactories, PeakCommandFactories,
+                         TilingCommandFactories}) {
       for (auto& factory : family()) all.push_back(std::move(factory));
     }
     return all;
