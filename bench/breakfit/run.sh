@@ -16,6 +16,7 @@ cmake --build "$build" --target breakfit breakfit_lib -j2 > /dev/null
 lib=$(find "$build" -name libbreakfit_lib.a | head -n 1)
 g++ -std=c++20 -O2 -o "$build/bf-generate" "$here/generate.cpp"
 g++ -std=c++20 -O2 -I "$root/src/breakfit" -o "$build/bf-bench" "$here/bench.cpp" "$lib"
+g++ -std=c++20 -O2 -I "$root/src/breakfit" -o "$build/bf-compare" "$here/compare.cpp" "$lib"
 
 mkdir -p "$data"
 if [ ! -f "$data/reads.aln" ]; then

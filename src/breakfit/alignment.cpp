@@ -78,12 +78,10 @@ ReadTarget locateRead(GeneIndex& genes, const AlignedRead& read)
         else outOfRange(read.gene, read.position);
         return target;
     }
-    if (read.position < 0) {
-        outOfRange(read.gene, read.position);
-        return target;
-    }
+    // The break is where the read ends, so a read starting before the gene
+    // still counts when it ends inside it.
     const long long index = read.position + static_cast<long long>(read.sequence.size());
-    if (index <= length) target.index = index;
+    if (index >= 0 && index <= length) target.index = index;
     else outOfRange(read.gene, index);
     return target;
 }

@@ -84,6 +84,8 @@ int run(const Settings& settings, RunStats* stats)
     loadBreaks(genes, settings.alignmentList());
 
     breakListOptimiser fitter;
+    fitter.idleLimit = settings.idleLimit;
+    fitter.exact = settings.exact;
     WeightModel model;
     for (int direction = 0; direction < 2; ++direction) {
         if (!settings.runsDirection(direction)) continue;
@@ -106,6 +108,12 @@ int run(const Settings& settings, RunStats* stats)
     }
     if (stats) stats->evaluations = fitter.totalEvaluations;
     writeSummary(summaryName(settings), genes.genes());
+    // Fits that did not follow the standard stopping rules say so.
+    if (settings.exact)
+        std::printf("Exact solver (-exact): %lld windows solved exactly\n", fitter.exactWindows);
+    else if (settings.idleLimit > 0)
+        std::printf("Early stop (-idle %lld): %lld windows ended after %lld evaluations without a stall\n",
+                    settings.idleLimit, fitter.idleStops, settings.idleLimit);
     std::printf("Finished Normalising\n");
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "exact.hpp"
+
 namespace breakfit {
 
 void breakListOptimiser::readParameters(LineSource& lines)
@@ -46,9 +48,27 @@ void breakListOptimiser::setUpWindow(Gene& work, int a0, int n, double threshold
 void breakListOptimiser::fitWindow(Gene& work, int a0, int n, double threshold, double carry)
 {
     setUpWindow(work, a0, n, threshold, carry);
-    drive({&parameters_});
-    optimise();
+    if (exact) {
+        solveExactly();
+    } else {
+        drive({&parameters_});
+        optimise();
+    }
     for (int j = 0; j < n; ++j) work.fit[a0 + j].y = toFloat(std::max(parameters_[j].value, 0.0));
+}
+
+void breakListOptimiser::solveExactly()
+{
+    exactSteps = minimiseWindow({model_.data(), observed_.data(), weight_.data(), carry_}, parameters_);
+    ++exactWindows;
+    const ObjectivePair pair = objective();
+    int unknowns = 0;
+    for (const Parameter& p : parameters_) unknowns += p.optimise ? 1 : 0;
+    std::printf("Exact solver: %d parameters, %d steps, %f (error sum %f)\n", unknowns, exactSteps, pair.total,
+                pair.error);
+    // In place of the simplex's averaging and re-orthogonalising lines, the
+    // progress file gets one line per window: steps, value, error sum.
+    appendProgressLine(exactSteps, pair.total, pair.error, "Exact solver");
 }
 
 ObjectivePair breakListOptimiser::objective()

@@ -22,6 +22,10 @@ public:
     void setUpWindow(Gene& work, int a0, int n, double threshold, double carry);
     // Fits the window and writes its y into work.
     void fitWindow(Gene& work, int a0, int n, double threshold, double carry);
+    // The window's exact minimum instead of the simplex ("-exact").
+    bool exact = false;
+    long long exactWindows = 0;  // windows solved exactly, over the run
+    int exactSteps = 0;          // steps of the last exact solve
     // All windows of a gene's first `fitted` positions, with the recurrence.
     void fitGene(Gene& work, int fitted, double threshold, Flow& flow);
 
@@ -29,6 +33,8 @@ public:
     ParameterList& parameters() { return parameters_; }
 
 private:
+    void solveExactly();
+
     double carry_ = 0.0;
     ParameterList parameters_;
     std::vector<double> model_, observed_, weight_, predicted_;

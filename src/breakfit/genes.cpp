@@ -57,7 +57,7 @@ bool GeneIndex::open(const std::string& path)
         end = reader.lineOffset() + line.size() + 1;
         if (!startsWith(line, ">")) continue;
         std::string_view header = cutAtLastCr(line.substr(0, kGeneLineLimit)).substr(1);
-        const std::size_t blank = header.find_first_of(" \t");
+        const std::size_t blank = header.find(' ');  // a TAB belongs to the name
         if (!genes_.empty()) genes_.back().fileEnd = reader.lineOffset();
         Gene gene;
         gene.name = std::string(header.substr(0, blank));

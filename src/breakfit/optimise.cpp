@@ -24,13 +24,18 @@ void COptimise::progressTick()
 
 void COptimise::appendProgressLine(const char* text) const
 {
+    appendProgressLine(evaluations_, bestValue_, bestPair_.error, text);
+}
+
+void COptimise::appendProgressLine(long long counter, double best, double error, const char* text) const
+{
     const std::string path = progressPrefix + "progress.csv";
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) {
         std::printf("Failed to open %s\n", "progress.csv");
         return;
     }
-    std::fprintf(f, "%lld,%f,%f,%s\n", evaluations_, bestValue_, bestPair_.error, text);
+    std::fprintf(f, "%lld,%f,%f,%s\n", counter, best, error, text);
     std::fclose(f);
 }
 
@@ -82,6 +87,7 @@ void COptimise::recomputeSum()
         const double* v = vertex(k);
         for (int i = 0; i < n_; ++i) sum_[i] += v[i];
     }
+    replacements_ = 0;
 }
 
 void COptimise::replace(int index, const double* x, double value)
@@ -92,6 +98,9 @@ void COptimise::replace(int index, const double* x, double value)
         v[i] = x[i];
     }
     values_[index] = value;
+    // The running sum drifts by rounding with every update; rebuilding it
+    // every n+1 replacements bounds the drift at O(n) amortised cost.
+    if (++replacements_ > n_) recomputeSum();
 }
 
 void COptimise::crossover(const double* g, const double* e, double* out)
@@ -173,7 +182,11 @@ void COptimise::optimise()
                 secondValue = v;
             }
         }
-        if (evaluations_ >= kMaxEvaluations || evaluations_ - lastStall_ >= kMaxEvaluationsWithoutStall) stop = true;
+        if (evaluations_ >= kMaxEvaluations) stop = true;
+        if (idleLimit > 0 && evaluations_ - lastStall_ >= idleLimit && !stop) {
+            stop = true;
+            ++idleStops;
+        }
         if (bestValue_ < 0.0) break;
 
         const double* w = vertex(worst);

@@ -45,11 +45,13 @@ public:
     void optimise();
 
     static constexpr long long kMaxEvaluations = 1000000;
-    // The objective is a convex sum of squares, on which a contraction fails
-    // (a stall) only through rounding, once the simplex has collapsed. A
-    // simplex that goes this long without one is crawling, not converging,
-    // and would otherwise run to kMaxEvaluations: the window ends then too.
-    static constexpr long long kMaxEvaluationsWithoutStall = 100000;
+
+    // Opt-in early stop ("-idle"): a window also ends after this many
+    // evaluations without a stall; 0 keeps only the standard rules. On a
+    // convex objective a simplex that does not stall is still crawling
+    // downwards, so this gives worse fits for speed.
+    long long idleLimit = 0;
+    long long idleStops = 0;  // windows that ended by idleLimit, over the run
 
     // Run-wide state: survives from window to window and gene to gene.
     long long progressCounter = 0;
@@ -66,6 +68,8 @@ public:
 
 protected:
     void appendProgressLine(const char* text) const;
+    // "counter,best,error,text", appended to the progress file.
+    void appendProgressLine(long long counter, double best, double error, const char* text) const;
 
 private:
     double* vertex(int i) { return vertices_.data() + static_cast<std::size_t>(i) * n_; }
@@ -89,6 +93,7 @@ private:
     double stallReference_ = 1000000.0;
     int stallCount_ = 0;
     long long lastStall_ = 0;  // main counter at the last stall (or the start)
+    int replacements_ = 0;     // since the vertex sum was last recomputed
 };
 
 }  // namespace breakfit

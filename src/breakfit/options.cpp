@@ -26,6 +26,8 @@ const char* const kUsage =
     " -t count threshold for normalisation    \n"
     " -w weight file for normalisation  \n"
     " -s scalar value applied to weights\n"
+    " -idle N end a window's fit after N evaluations without a stall\n"
+    " -exact exact minimum of each window instead of the simplex\n"
     "/* ----------------------------- */\n";
 
 std::vector<std::string> Settings::alignmentList() const
@@ -48,9 +50,10 @@ ParseResult parseCommandLine(int argc, const char* const* argv, Settings& s)
         if (arg == "-RS") { s.reversedModelTest = true; continue; }
         if (arg == "-f") { s.directionMode = s.directionMode == 1 ? 2 : 0; continue; }
         if (arg == "-r") { s.directionMode = s.directionMode == 0 ? 2 : 1; continue; }
+        if (arg == "-exact") { s.exact = true; continue; }
 
         static const char* const valueOptions[] = {"-g", "-a", "-a2", "-w1", "-w2", "-n1", "-n2",
-                                                   "-l", "-s", "-fo", "-ro", "-t", "-t2"};
+                                                   "-l", "-s", "-fo", "-ro", "-t", "-t2", "-idle"};
         bool known = false;
         for (const char* option : valueOptions) known = known || arg == option;
         if (!known || i + 1 >= argc) return ParseResult::Error;
@@ -66,6 +69,11 @@ ParseResult parseCommandLine(int argc, const char* const* argv, Settings& s)
         else if (arg == "-s") s.scalar = toFloat(leadingReal(value));
         else if (arg == "-t") s.countThreshold = leadingInt(value);
         else if (arg == "-t2") s.scoreFloor = leadingReal(value);
+        else if (arg == "-idle") {
+            // A limit of 0 or less would end every window at its start.
+            s.idleLimit = leadingInteger(value);
+            if (s.idleLimit <= 0) return ParseResult::Error;
+        }
         // "-l", "-fo" and "-ro" are accepted for compatibility; their values are unused.
     }
     return ParseResult::Run;

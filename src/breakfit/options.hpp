@@ -18,6 +18,9 @@ struct Settings {
     bool uniform = false;
     bool reversedModelTest = false;
     int directionMode = 2;  // 0 forward only, 1 reverse only, 2 both
+    // Additions to the standard fit, both off unless asked for.
+    long long idleLimit = 0;  // "-idle N": end a window after N evaluations without a stall
+    bool exact = false;       // "-exact": each window's exact minimum instead of the simplex
 
     bool runsDirection(int direction) const { return directionMode == 2 || directionMode == direction; }
     // The alignment paths in the order they are processed.

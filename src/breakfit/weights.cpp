@@ -156,7 +156,8 @@ private:
         std::string_view line;
         while (lines_.next(line)) {
             if (startsWith(line, "[")) { lines_.pushBack(); return; }
-            if (isBlank(line)) continue;
+            // Every line is a value, a blank one 0: the globals are numbered
+            // by line, so skipping one would shift the calibration.
             model_.globals.push_back({leadingReal(line), flagAfterComma(line) == 'Y'});
         }
     }

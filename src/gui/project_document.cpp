@@ -10,6 +10,7 @@
 #include "dialogs/default_genome_dialog.h"
 #include "dialogs/command_dialog.h"
 #include "dialogs/genome_config_dialog.h"
+#include "dialogs/new_affy_tiling_exp_dialog.h"
 #include "explorer_window.h"
 #include "paths/paths.h"
 #include "project/item_types.h"
@@ -45,7 +46,7 @@ constexpr int kOwnCommands[] = {
     cmd::ExportData,        cmd::LoadBrowserSession, cmd::LoadGenomeDatabase,
     cmd::LoadFromKvs,       cmd::ImportKvs,      cmd::NewlinesInFasta,
     cmd::CopyCommandsToClipboard, cmd::DefaultBrowser, cmd::DefaultBrowserSession,
-    cmd::DefaultGenome,     cmd::DatabaseConfigurations,
+    cmd::DefaultGenome,     cmd::DatabaseConfigurations, cmd::ImportAffymetrix,
 };
 
 // The commands that have a form, by id.
@@ -210,6 +211,9 @@ void ProjectDocument::runCommand(int id) {
     case cmd::DefaultBrowserSession:
     case cmd::DefaultGenome:
       CDefaultGenomeDlg(*project_, workbench_.mainWidget()).exec();
+      break;
+    case cmd::ImportAffymetrix:
+      RunNewAffyTilingExpWizard(*project_, workbench_.platform(), workbench_.mainWidget());
       break;
     default:
       return;

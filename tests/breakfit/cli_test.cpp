@@ -237,7 +237,8 @@ TEST(BreakfitCli, AlignmentLinesThatAreOddOrBroken)
     lines += read('+', "A", 4);                            // forward beyond the gene
     lines += read('+', "A", -2);                           // negative forward
     lines += read('-', "A", 2, 4);                         // reverse index 6 > 3
-    lines += read('-', "A", -1, 2);                        // negative reverse
+    lines += read('-', "A", -1, 2);                        // starts before the gene, ends at 1
+    lines += read('-', "A", -5, 2);                        // ends before the gene: -3
     lines += read('+', "A", 99999999999LL);                // saturates, still reported
     lines += read('+', "ZZ", 0);                           // unknown gene
     lines += "HWI-1:4:77#0/1\t+\tA\n";                     // missing fields: position 0
@@ -248,12 +249,12 @@ TEST(BreakfitCli, AlignmentLinesThatAreOddOrBroken)
     dir.write("w.txt", flatWeights(0.1, 1));
     const RunResult r = runBreakfit(dir, {"-g", "genes.fa", "-a", "r.aln", "-R", "-f", "-w1", "w.txt"});
     ASSERT_EQ(r.exitCode, 0);
-    for (const char* message : {"Error A 4\n", "Error A -2\n", "Error A 6\n", "Error A -1\n", "Error A 2147483647\n",
+    for (const char* message : {"Error A 4\n", "Error A -2\n", "Error A 6\n", "Error A -3\n", "Error A 2147483647\n",
                                 "Unable to find gene data for ZZ\n", "Unable to find gene data for \n"})
         EXPECT_NE(r.out.find(message), std::string::npos) << message;
     // The over-long line counts once; its tail is not a read of its own.
-    EXPECT_EQ(dir.read("r.aln.alnmap"), ">A\n3:0,,0:1,0:1,\n");
-    EXPECT_NE(dir.read("r_ana_genes_sumary.csv").find("\nA,3,6,4,"), std::string::npos);
+    EXPECT_EQ(dir.read("r.aln.alnmap"), ">A\n3:0,0:1,0:1,0:1,\n");
+    EXPECT_NE(dir.read("r_ana_genes_sumary.csv").find("\nA,3,6,5,"), std::string::npos);
 }
 
 TEST(BreakfitCli, GeneFileVariants)
@@ -269,6 +270,7 @@ TEST(BreakfitCli, GeneFileVariants)
         {"ACGT\n>A\nACGT\n", 0, ""},
         {"", 0, ""},
         {">A\n", 1, "A,0,"},
+        {">A\tx\nAC\n>A\nAAAA\n", 2, "A,4,"},  // only a blank ends a name: the reads are the second A's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -428,4 +430,145 @@ TEST(BreakfitCli, FittedRunsRepeatByteForByte)
     ASSERT_EQ(a.files(), b.files());
     for (const auto& name : a.files()) EXPECT_EQ(a.read(name), b.read(name)) << name;
     EXPECT_NE(a.read("r_ana_F_1.00_reads_breaks.csv").find("\nF,20,"), std::string::npos);
+}
+
+namespace {
+std::vector<std::string> fields(const std::string& row)
+{
+    std::vector<std::string> out;
+    std::istringstream in(row);
+    for (std::string field; std::getline(in, field, ',');) out.push_back(field);
+    return out;
+}
+
+void writeFittedFixture(const TempDir& dir)
+{
+    dir.write("genes.fa", ">F\n" + sequence(254) + "\n");
+    dir.write("r.aln", repeatRead(30, '+', "F", 20) + repeatRead(12, '+', "F", 21) + repeatRead(8, '+', "F", 150) +
+                           repeatRead(6, '-', "F", 40));
+    dir.write("w.txt", flatWeights(0.2));
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+}  // namespace
+
+TEST(BreakfitCli, ReversedModelTestMapsTheFlowBackOntoGenePositions)
+{
+    // 12 bases, m = 0.1 at 1..9, 26 breaks at 5. Reversed, 2 molecules enter
+    // at each of the positions 0..9 (gene positions 12..3); m is 0 at the
+    // first three, so 8 molecules reach reversed position 3, gene position 9.
+    TempDir dir;
+    dir.write("genes.fa", ">G\n" + sequence(12) + "\n");
+    dir.write("r.aln", repeatRead(26, '+', "G", 5));
+    dir.write("w.txt", flatWeights(0.1, 2));
+    ASSERT_EQ(runBreakfit(dir, {"-g", "genes.fa", "-a", "r.aln", "-R", "-RS", "-f", "-w1", "w.txt"}).exitCode, 0);
+    const auto rows = lines(dir.read("r_ana_rand_F_1.00_reads_breaks.csv"));
+    ASSERT_EQ(rows.size(), 1u + 12);
+    struct Row {
+        int k;
+        const char *m, *reads, *y, *outstanding, *predicted;
+    };
+    const Row expected[] = {
+        {0, "3.000000", " 0.0", " 0.0", " 0.0", " 0.0"},   // position 0 has no flow
+        {2, "0.100000", " 0.0", " 0.0", " 0.0", " 0.0"},   // reversed 10: beyond the spread
+        {3, "0.100000", " 0.0", " 2.0", "13.6", " 1.4"},   // reversed 9: the last computed
+        {5, "0.100000", "26.0", " 2.0", "12.1", " 1.2"},   // the counts stay at their place
+        {9, "0.100000", " 0.0", " 2.0", " 8.0", " 0.8"},   // reversed 3: the first m above 0
+        {10, "0.000000", " 0.0", " 2.0", " 6.0", " 0.0"},
+        {11, "0.000000", " 0.0", " 2.0", " 4.0", " 0.0"},  // reversed 1: X = 2 + 2
+    };
+    for (const Row& e : expected) {
+        const auto f = fields(rows[1 + static_cast<std::size_t>(e.k)]);
+        ASSERT_EQ(f.size(), 10u) << e.k;
+        EXPECT_EQ(f[1], std::to_string(e.k));
+        EXPECT_EQ(f[3], e.m) << e.k;
+        EXPECT_EQ(f[4], e.reads) << e.k;
+        EXPECT_EQ(f[5], e.y) << e.k;
+        EXPECT_EQ(f[6], e.outstanding) << e.k;
+        EXPECT_EQ(f[9], e.predicted) << e.k;
+    }
+}
+
+TEST(BreakfitCli, ExactAndIdleFitsSayWhatRanAndWriteTheSameFiles)
+{
+    TempDir standard, exact, idle;
+    for (const TempDir* dir : {&standard, &exact, &idle}) writeFittedFixture(*dir);
+    const std::vector<std::string> args = {"-g", "genes.fa", "-a", "r.aln", "-w1", "w.txt", "-w2", "w.txt"};
+    auto with = [&args](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), args.begin(), args.end());
+        return extra;
+    };
+    const RunResult s = runBreakfit(standard, args);
+    const RunResult e = runBreakfit(exact, with({"-exact"}));
+    const RunResult i = runBreakfit(idle, with({"-idle", "500"}));
+    for (const RunResult* r : {&s, &e, &i}) {
+        EXPECT_EQ(r->exitCode, 0);
+        EXPECT_EQ(occurrences(r->out, "*********************************\nOptimising F starting from "), 6u);
+        EXPECT_EQ(r->out.substr(r->out.size() - 21), "Finished Normalising\n");
+    }
+    EXPECT_EQ(standard.files(), exact.files());
+    EXPECT_EQ(standard.files(), idle.files());
+
+    // Two directions of three windows each, every one named by the solver.
+    EXPECT_EQ(occurrences(e.out, "Exact solver: "), 6u);
+    EXPECT_EQ(occurrences(exact.read("progress.csv"), ",Exact solver\n"), 6u);
+    EXPECT_EQ(e.out.find("AVERAGING"), std::string::npos);
+    EXPECT_NE(e.out.find("Exact solver (-exact): 6 windows solved exactly\nFinished Normalising\n"), std::string::npos);
+    EXPECT_NE(i.out.find("windows ended after 500 evaluations without a stall\nFinished Normalising\n"),
+              std::string::npos);
+    EXPECT_NE(i.out.find("Early stop (-idle 500): "), std::string::npos);
+    EXPECT_EQ(s.out.find("Exact solver"), std::string::npos);
+    EXPECT_EQ(s.out.find("Early stop"), std::string::npos);
+    // The same rows, with the exact molecule counts.
+    EXPECT_EQ(lines(standard.read("r_ana_F_1.00_reads_breaks.csv")).size(),
+              lines(exact.read("r_ana_F_1.00_reads_breaks.csv")).size());
+
+    for (const char* bad : {"0", "-5", "x"}) {
+        TempDir dir;
+        writeFittedFixture(dir);
+        EXPECT_EQ(runBreakfit(dir, with({"-idle", bad})).out, "Error: Input Parameter not correct!\n") << bad;
+    }
+}
+
+TEST(BreakfitCli, WindowThatCannotBeFittedExactlyRunsToTheCap)
+{
+    // One window of 10 positions whose counts no flow matches exactly: the
+    // simplex keeps creeping downhill and stalls once, so only the
+    // 1,000,000-evaluation cap ends it, unless -idle does earlier.
+    const auto fixture = [](const TempDir& dir) {
+        dir.write("genes.fa", ">C\n" + sequence(14) + "\n");
+        std::string reads;
+        for (int p = 0; p < 10; ++p) reads += repeatRead(2 + (p * 37) % 11, '+', "C", p);
+        dir.write("r.aln", reads);
+        dir.write("w.txt", flatWeights(0.2));
+    };
+    // The largest main counter of the printed progress lines "\n%i,%4.1f,%4.1f\n".
+    const auto lastCounter = [](const std::string& out) {
+        long long largest = -1;
+        for (const std::string& line : lines(out)) {
+            const auto f = fields(line);
+            if (f.size() == 3 && !f[0].empty() && f[0].find_first_not_of("0123456789") == std::string::npos)
+                largest = std::max(largest, std::stoll(f[0]));
+        }
+        return largest;
+    };
+    TempDir standard, idle;
+    fixture(standard);
+    fixture(idle);
+    const RunResult s = runBreakfit(standard, {"-g", "genes.fa", "-a", "r.aln", "-f", "-w1", "w.txt"});
+    ASSERT_EQ(s.exitCode, 0);
+    // Progress is printed at least every 1000 ticks, a tick every 101 evaluations.
+    EXPECT_GE(lastCounter(s.out), 1000000 - 101 * 1000);
+    EXPECT_LE(lastCounter(s.out), 1000000 + 2);
+    EXPECT_LT(occurrences(s.out, "average count = "), 11u);
+
+    const RunResult i = runBreakfit(idle, {"-g", "genes.fa", "-a", "r.aln", "-f", "-w1", "w.txt", "-idle", "100000"});
+    EXPECT_LT(lastCounter(i.out), 500000);
+    EXPECT_NE(i.out.find("Early stop (-idle 100000): 1 windows ended after 100000 evaluations without a stall\n"),
+              std::string::npos);
 }

@@ -134,16 +134,19 @@ public:
     long long spikeFrom = 0;
 };
 
-TEST(BreakfitSimplex, WindowWithoutStallsEndsAfterItsStallFreeLimit)
+TEST(BreakfitSimplex, WindowWithoutStallsRunsToTheCapUnlessIdleIsGiven)
 {
-    // Without the limit both would run to the 1,000,000-evaluation cap.
     struct Case {
+        long long idleLimit;       // 0: the standard rules only
         long long spikeFrom;
         long long firstEnd, lastEnd;  // range of the main counter at the end
+        long long idleStops;
     };
     const Case cases[] = {
-        {0, 100000, 100010},       // never stalls: ends at the limit
-        {50000, 150000, 150060},   // a stall near 50,000 restarts the limit
+        {0, 0, 1000000, 1000010, 0},            // never stalls: runs to the cap
+        {100000, 0, 100000, 100010, 1},         // ends at the idle limit
+        {100000, 50000, 150000, 150060, 1},     // a stall near 50,000 restarts it
+        {2000000, 0, 1000000, 1000010, 0},      // the cap comes first
     };
     bftest::TempDir dir;
     QuietStdout quiet;
@@ -151,19 +154,24 @@ TEST(BreakfitSimplex, WindowWithoutStallsEndsAfterItsStallFreeLimit)
         Falling f;
         f.progressPrefix = dir.path() + "/";
         f.spikeFrom = c.spikeFrom;
+        f.idleLimit = c.idleLimit;
         f.drive({&f.params});
         f.optimise();
-        EXPECT_GE(f.evaluations(), c.firstEnd) << c.spikeFrom;
-        EXPECT_LE(f.evaluations(), c.lastEnd) << c.spikeFrom;
+        EXPECT_GE(f.evaluations(), c.firstEnd) << c.idleLimit << " " << c.spikeFrom;
+        EXPECT_LE(f.evaluations(), c.lastEnd) << c.idleLimit << " " << c.spikeFrom;
+        EXPECT_EQ(f.idleStops, c.idleStops) << c.idleLimit << " " << c.spikeFrom;
     }
 }
 
-TEST(BreakfitSimplex, SameInputsGiveTheSameSequenceOfRandomNumbers)
+TEST(BreakfitSimplex, RandomSourceIsTheClassicFifteenBitGenerator)
 {
-    Random15 a, b;
+    // Pinned, so that crossovers (and so every fitted result) never change
+    // with a library or platform.
+    Random15 r;
+    const int first[] = {16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212, 4086};
+    for (const int expected : first) EXPECT_EQ(r.next(), expected);
     for (int i = 0; i < 1000; ++i) {
-        const int x = a.next();
-        ASSERT_EQ(x, b.next());
+        const int x = r.next();
         ASSERT_GE(x, 0);
         ASSERT_LE(x, 32767);
     }
@@ -234,6 +242,73 @@ TEST(BreakfitFit, FittedWindowReachesTheLeastSquaresOptimum)
     EXPECT_EQ(g.fit[1].y, 0.0f);  // no break, no parameter
 }
 
+TEST(BreakfitFit, ExactSolverMatchesClosedForms)
+{
+    struct Case {
+        const char* what;
+        std::vector<float> counts;
+        int n;
+        double carry;
+        std::vector<double> parameters;  // expected p of the window
+    };
+    // m = 0.5 throughout, T = 100 (no weighting below 100).
+    const double q = 6.0 / 0.6640625;  // see FittedWindowReachesTheLeastSquaresOptimum
+    const std::vector<Case> cases = {
+        // Unpenalised: the molecules at 2 also break at 3, 4, 5 where nothing
+        // was seen; those at 0 also at 1.
+        {"least squares", {8, 0, 6, 0, 0, 0, 0, 0}, 6, 0.0, {6.4 / 0.5, 0.0, q - 0.5 * 0.5 * 6.4 / 0.5, 0, 0, 0}},
+        // Alone, p1 = 4 - 10 < 0; with the penalty, minimising
+        // (a/2 - 10)^2 + (b/2 - 2)^2 + 10 (b - a/2)^2 gives a = 300/17, b = 148/17.
+        {"penalised", {10, 2, 0, 0}, 2, 0.0, {300.0 / 17, -2.0 / 17}},
+        // The carry alone predicts more than is seen: (p/2 + 3)^2 + 10 p^2.
+        {"carry", {2, 0, 0, 0}, 1, 10.0, {-6.0 / 41}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        breakListOptimiser fit;
+        fit.exact = true;
+        Gene g = makeGene("ACGTACGTACGT", c.counts, 0.5f);
+        {
+            QuietStdout quiet;
+            fit.fitWindow(g, 0, c.n, 100.0, c.carry);
+        }
+        ASSERT_EQ(fit.parameters().size(), c.parameters.size());
+        for (std::size_t j = 0; j < c.parameters.size(); ++j) {
+            EXPECT_NEAR(fit.parameters()[j].value, c.parameters[j], 1e-9) << j;
+            EXPECT_NEAR(g.fit[j].y, std::max(c.parameters[j], 0.0), 1e-5) << j;
+        }
+    }
+}
+
+TEST(BreakfitFit, ExactSolverIsNeverAboveTheSimplex)
+{
+    // Random windows with every kind of position: unfitted ones, weighted
+    // high counts, a carry, and m above 1 at the start as in position 0.
+    unsigned seed = 11;
+    const auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    QuietStdout quiet;
+    for (int round = 0; round < 12; ++round) {
+        const int n = 3 + static_cast<int>(next(6));
+        std::vector<float> counts;
+        for (int j = 0; j <= n; ++j) counts.push_back(next(3) == 0 ? 0.0f : static_cast<float>(next(400)));
+        Gene g = makeGene(std::string(static_cast<std::size_t>(n) + 2, 'A'), counts, 0.0f);
+        for (int j = 0; j <= n; ++j) g.model[0][j] = static_cast<float>(next(1000)) / 1000.0f;
+        if (round % 3 == 0) g.model[0][0] = 3.0f;
+        const double carry = round % 2 ? static_cast<double>(next(500)) : 0.0;
+
+        breakListOptimiser simplex, exact;
+        simplex.idleLimit = 20000;  // any simplex result will do, and sooner
+        exact.exact = true;
+        simplex.fitWindow(g, 0, n, 100.0, carry);
+        exact.fitWindow(g, 0, n, 100.0, carry);
+        const double simplexValue = simplex.objective().total, exactValue = exact.objective().total;
+        EXPECT_LE(exactValue, simplexValue + 1e-9 * (1.0 + simplexValue)) << round;
+    }
+}
+
 TEST(BreakfitWeights, RowsGainsBlocksAndScalers)
 {
     bftest::TempDir dir;
@@ -273,6 +348,14 @@ TEST(BreakfitWeights, RowsGainsBlocksAndScalers)
     // Globals carry over to the next file read.
     ASSERT_EQ(readWeightFile(dir.file("w.txt"), model, user), WeightsRead::Ok);
     EXPECT_EQ(model.globals.size(), 6u);
+
+    // A blank line among the globals is a value of 0: the next one stays third.
+    dir.write("g.txt", "[globals]\n0.5,Y\n\n2\n[parameters\n");
+    WeightModel calibrated;
+    ASSERT_EQ(readWeightFile(dir.file("g.txt"), calibrated, user), WeightsRead::Ok);
+    ASSERT_EQ(calibrated.globals.size(), 3u);
+    EXPECT_EQ(calibrated.global(1), 0.0);
+    EXPECT_EQ(calibrated.global(2), 2.0);
 }
 
 TEST(BreakfitModel, ScoresCalibrationAndUnknownBases)

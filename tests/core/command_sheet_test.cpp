@@ -8,6 +8,7 @@
 #include "project/dialog_support.h"
 #include "project/project.h"
 #include "recording_platform.h"
+#include "scratch_folder.h"
 #include "two_page_command.h"
 
 namespace korvan {
@@ -15,6 +16,7 @@ namespace {
 
 class Sheet : public ::testing::Test {
  protected:
+  testing::ScratchFolder scratch;
   testing::RecordingPlatform platform;
   CKorvanProject project{platform};
   Installation installation;
@@ -50,11 +52,14 @@ TEST_F(Sheet, LeavesTheShownPageOrEveryPageInOrderBeforeTheChecks) {
   }
 }
 
-TEST_F(Sheet, EachPageKeepsItsSettingsInItsOwnSection) {
+TEST_F(Sheet, EachPageKeepsItsSettingsInItsOwnSectionWrittenInOneSave) {
+  project.settings().Bind(scratch.path() + "sheet.kvs.dd");
   Form form = PrepareForm(command, Context());
   form["Input"].text = "reads.fa";
   form["K"].number = 7;
+  const int saves = project.settings().saves();
   ASSERT_EQ(ConfirmForm(command, form, Context()), std::nullopt);
+  EXPECT_EQ(project.settings().saves(), saves + 1) << "one write for all sections of the OK";
 
   EXPECT_EQ(CDialogSupport("BasicPage", &project).ReadString("Input0", ""), "reads.fa");
   EXPECT_EQ(CDialogSupport("AdvPage", &project).ReadInt("K", 0), 7);

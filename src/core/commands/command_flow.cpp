@@ -72,6 +72,7 @@ Form PrepareForm(Command& command, const CommandContext& context) {
 }
 
 void ExchangeSettings(const Command& command, Form& form, CKorvanProject& project, bool storing) {
+  ProjectSettingsFile::Batch batch(project.settings());
   for (const Setting& setting : form.settings) {
     const std::string section = setting.section.empty() ? command.settingsSection() : setting.section;
     if (section.empty()) continue;
