@@ -177,5 +177,52 @@ TEST_F(CliRun, TheGibbsSamplerTakesBothPagesAsOneFormAndMergesItsResults) {
   EXPECT_NE(settings.find("nMotifNum=2"), std::string::npos) << settings;
 }
 
+// Peak Detection (Tarnel) on a BAR dataset merged from a workspace file.
+class CliTiling : public CliRun {
+ protected:
+  void SetUp() override {
+    CliRun::SetUp();
+    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "array_peaks"));
+    scratch.Write("norm1.kvs",
+                  "[item1]\ntype=bartilingexp\nitem_name=norm1\nbar_folder=" + scratch.path() +
+                      "\nlib_num=1\nsample_num=2\ngroup_num=2\nsample_alias_1=c\nsample_group_1=1\n"
+                      "bar_file_1_1=c.bar\nsample_alias_2=t\nsample_group_2=2\nbar_file_2_1=t.bar\n");
+    ASSERT_EQ(Call({"-w", workspace, "merge", "norm1.kvs"}).status, 0);
+  }
+  Result RunPeaks(std::vector<std::string> values) {
+    std::vector<std::string> args = {"--install", install, "-w", workspace, "run",
+                                     "peak-detection-tarnel"};
+    args.insert(args.end(), values.begin(), values.end());
+    return Call(args);
+  }
+};
+
+TEST_F(CliTiling, ValuesApplyInTheirOrderAsClicksWould) {
+  scratch.Folder("Korvan Install/browser/wwwroot/sessions");
+  const std::string base = scratch.path() + "run1";
+  const Result run = RunPeaks({"Dataset=@norm1", "OutputBase=" + base, "HalfWindowProbes=7",
+                               "Method=MA", "ComparisonType=0", "VarianceCount=2",
+                               "VarianceGroups=1\n2\n"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "table: COD " + base + "_all.cod\n");
+  const std::string arguments = ReadFile(base + "_arg.txt");
+  for (const char* line : {"\n[Patterns of Interest]\n1>0.0\n", "\n[Selection Offset] = 7\n",
+                           "\n[Common Variance Groups] = 2\n1\n2\n\n",
+                           "\n[Exchangeable Groups] = 1\n1 2\n\n"}) {
+    EXPECT_NE(arguments.find(line), std::string::npos) << line << " in\n" << arguments;
+  }
+  EXPECT_EQ(ReadFakeToolCalls(tools + "fake_tool.log").at(0).arguments,
+            std::vector<std::string>{base + "_arg.txt"});
+  const std::string saved = ReadFile(workspace);
+  EXPECT_NE(saved.find("file_path=" + base + "_1.ma.bar\n"), std::string::npos) << saved;
+}
+
+TEST_F(CliTiling, AFileThatCannotBeWrittenExitsWithOne) {
+  const Result run = RunPeaks({"Dataset=@norm1", "OutputBase=" + scratch.path() + "no/run1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Cannot write parameter settings to argument file!\n");
+  EXPECT_TRUE(ReadFakeToolCalls(tools + "fake_tool.log").empty());
+}
+
 }  // namespace
 }  // namespace korvan::cli

@@ -32,6 +32,10 @@ class Command {
   virtual std::string settingsSection() const { return {}; }
   // Refuses to open its dialog while the project has no genome database.
   virtual bool checksGenomesFirst() const { return false; }
+  // Another reason not to open the dialog at all: its message.
+  virtual std::optional<std::string> OpeningRefusal(const CKorvanProject&) const {
+    return std::nullopt;
+  }
 
   // The fields with their built-in defaults.
   virtual Form DeclareForm() const = 0;
@@ -44,6 +48,14 @@ class Command {
   // shown. A message keeps the page shown.
   virtual std::optional<std::string> LeavePage(int /*page*/, Form&, const CommandContext&) {
     return std::nullopt;
+  }
+  // A value was chosen (a radio, a combo box entry): the values that follow
+  // from it change with it. The dialog calls this as it is clicked,
+  // korvan-cli after each KEY=VALUE in the order given.
+  virtual void FieldChanged(const std::string& /*key*/, Form&) const {}
+  // Whether the field's control takes input now.
+  virtual bool FieldEnabled(const Form& form, const Field& field) const {
+    return form.IsEnabled(field);
   }
   // The first failing check's message, or nothing when the command can run.
   virtual std::optional<std::string> Validate(Form& form, const CommandContext& context) = 0;

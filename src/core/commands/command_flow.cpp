@@ -59,6 +59,7 @@ Form PrepareForm(Command& command, const CommandContext& context) {
         field.item = ItemAt(field.candidates, LastFlaggedIndex(field.candidates, &CItem::defaultFlag));
         break;
       case FieldKind::SourcePair:
+      case FieldKind::Item:
         field.candidates = (context.project.*field.query)();
         SortAsListed(field.candidates);
         field.item = ItemAt(field.candidates, LastFlaggedIndex(field.candidates, &CItem::currentFlag));
@@ -140,6 +141,10 @@ CommandOutcome RunCommandFlow(Command& command, const CommandContext& context,
                               const DialogRunner& dialog) {
   if (command.checksGenomesFirst() && context.project.GenomeDatabases().empty()) {
     context.platform.message(kNoGenomes);
+    return CommandOutcome::Refused;
+  }
+  if (auto refusal = command.OpeningRefusal(context.project)) {
+    context.platform.message(*refusal);
     return CommandOutcome::Refused;
   }
   Form form = PrepareForm(command, context);

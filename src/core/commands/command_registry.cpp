@@ -6,6 +6,7 @@
 #include "commands/motif/motif_commands.h"
 #include "commands/sequencing/sequencing_commands.h"
 #include "commands/tiling_signal/tiling_signal_commands.h"
+#include "commands/tiling/tiling_commands.h"
 
 namespace korvan {
 
@@ -14,7 +15,7 @@ const std::vector<CommandFactory>& CommandFactories() {
     std::vector<CommandFactory> all;
     for (auto* family : {GenomeCommandFactories, ConversionCommandFactories, MotifCommandFactories,
                          GibbsCommandFactories, AlignmentCommandFactories, PeakCommandFactories,
-                         TilingSignalCommandFactories}) {
+                         TilingCommandFactories, TilingSignalCommandFactories}) {
       for (auto& factory : family()) all.push_back(std::move(factory));
     }
     return all;

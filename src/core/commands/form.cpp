@@ -20,6 +20,7 @@ std::string Field::DefaultText() const {
       return Sprintf("%g", real);
     case FieldKind::Genome:
     case FieldKind::SourcePair:
+    case FieldKind::Item:
       return item != nullptr ? "@" + item->name : text;
     default:
       return text;
@@ -72,6 +73,13 @@ void Form::SetDerived(const std::string& key, std::string value) {
     }
   }
   derived.emplace_back(key, std::move(value));
+}
+
+std::string Form::Derived(const std::string& key) const {
+  for (const auto& [name, text] : derived) {
+    if (name == key) return text;
+  }
+  return {};
 }
 
 std::optional<std::string> RangeProblem(const Field& field) {

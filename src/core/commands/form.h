@@ -25,6 +25,7 @@ enum class FieldKind {
   Check,
   Radio,     // one of options, by index
   ItemList,  // several project items
+  Item,      // one project item from a combo box
   Text,
 };
 
@@ -53,7 +54,7 @@ struct Field {
   std::string label;  // label, check box text
   std::vector<std::string> options;  // radio labels; source pair: the two radio labels
   std::string unit;                  // text after a numeric box ("bp")
-  ItemQuery query = nullptr;         // source pair, item list
+  ItemQuery query = nullptr;         // source pair, item list, item
   Picker picker;                     // paths, and the external side of a source pair
   // Key of the check box that enables this field, or of the radio group
   // that enables it while a choice other than its first is made.
@@ -63,6 +64,7 @@ struct Field {
   std::string enabledByRadio;
   int enabledByChoice = 0;
   int page = 0;                      // a property sheet's page it sits on (Form::pages)
+  bool multiLine = false;            // a text box of several lines
   // The range an integer box accepts; outside it the entry is refused
   // before the command's own checks.
   int minimum = std::numeric_limits<int>::min();
@@ -117,7 +119,8 @@ class Form {
   std::vector<Setting> settings;  // in the order they are written
   // A property sheet's page titles in tab order; empty for a plain dialog.
   std::vector<std::string> pages;
-  // Values of StoreOnly settings, set while validating.
+  // Values of StoreOnly settings, set while validating, and values a sheet
+  // keeps beside its fields (texts a page check cleans).
   std::vector<std::pair<std::string, std::string>> derived;
 
   Field& Add(Field field);
@@ -130,6 +133,8 @@ class Form {
   // radio group that governs it has another choice.
   bool IsEnabled(const Field& field) const;
   void SetDerived(const std::string& key, std::string value);
+  // The derived value of the key; empty when there is none.
+  std::string Derived(const std::string& key) const;
 };
 
 // The refusal of an integer outside its field's range, as the platform's

@@ -35,6 +35,15 @@ Field OutputBox(std::string key, std::string group, Picker picker) {
   return field;
 }
 
+Field TextBox(std::string key, std::string group, std::string text) {
+  Field field;
+  field.kind = FieldKind::Text;
+  field.key = std::move(key);
+  field.group = std::move(group);
+  field.text = std::move(text);
+  return field;
+}
+
 Field IntegerBox(std::string key, std::string label, int value, std::string unit) {
   Field field;
   field.kind = FieldKind::Integer;

@@ -73,6 +73,7 @@ std::string FieldKindName(FieldKind kind) {
     case FieldKind::Check: return "check";
     case FieldKind::Radio: return "radio";
     case FieldKind::ItemList: return "items";
+    case FieldKind::Item: return "item";
     case FieldKind::Text: return "text";
   }
   return "text";
@@ -128,6 +129,14 @@ std::optional<std::string> SetFieldFromText(Field& field, const std::string& tex
         field.text = text;
       }
       return std::nullopt;
+    case FieldKind::Item: {
+      const std::string_view name =
+          StartsWith(text, "@") ? std::string_view(text).substr(1) : std::string_view(text);
+      CItem* item = FindByName(field.candidates, name);
+      if (item == nullptr) return field.key + ": no project item named " + std::string(name);
+      field.item = item;
+      return std::nullopt;
+    }
     case FieldKind::ItemList: {
       field.selection.clear();
       std::size_t start = 0;

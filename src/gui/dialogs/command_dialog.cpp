@@ -3,6 +3,7 @@
 #include "commands/command_ids.h"
 #include "dialogs/form_dialog.h"
 #include "dialogs/gibbs_sampler_sheet.h"
+#include "dialogs/tarnel_sheet.h"
 
 namespace korvan::gui {
 
@@ -11,6 +12,10 @@ bool ExecCommandDialog(Command& command, Form& form, const CommandContext& conte
   switch (command.id()) {
     case cmd::GibbsMotifSampler: {
       GibbsSamplerSheet sheet(command, form, context, workbench, parent);
+      return sheet.exec() == QDialog::Accepted;
+    }
+    case cmd::TilingPeakDetection: {
+      TarnelSheet sheet(command, form, context, workbench, parent);
       return sheet.exec() == QDialog::Accepted;
     }
     default: {

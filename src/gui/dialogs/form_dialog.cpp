@@ -155,6 +155,14 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
       grid->addWidget(advanced, 1, 1);
       break;
     }
+    case FieldKind::Item: {
+      if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
+      auto* combo = ItemCombo(field.candidates, field.item, row);
+      connect(combo, &QComboBox::activated, this, [this, &field] { choose(field.key); });
+      controls.main = combo;
+      grid->addWidget(controls.main, 1, 0);
+      break;
+    }
     case FieldKind::Text:
       if (field.multiLine) {
         controls.main = new QPlainTextEdit(Text(field.text), row);
@@ -199,6 +207,7 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
         group->addButton(radio, static_cast<int>(i));
         radio->setChecked(static_cast<int>(i) == field.number);
         connect(radio, &QRadioButton::toggled, this, &FormDialog::applyEnabling);
+        connect(radio, &QRadioButton::clicked, this, [this, &field] { choose(field.key); });
         controls.buttons.push_back(radio);
         grid->addWidget(radio, static_cast<int>(i) + 1, 0);
       }
@@ -249,37 +258,92 @@ void FormDialog::browse(Field& field, QLineEdit* edit) {
 }
 
 void FormDialog::applyEnabling() {
+  // The command's rules read the choices as they are shown now.
+  transfer();
   for (Field& field : form_.fields) {
     Controls& controls = controls_[field.key];
+    const bool enabled = command_.FieldEnabled(form_, field);
     if (field.kind == FieldKind::SourcePair) {
       const bool fromProject = controls.buttons[0]->isChecked();
-      controls.main->setEnabled(fromProject);
-      controls.path->setEnabled(!fromProject);
-      controls.browse->setEnabled(!fromProject);
+      controls.main->setEnabled(enabled && fromProject);
+      controls.path->setEnabled(enabled && !fromProject);
+      controls.browse->setEnabled(enabled && !fromProject);
+      continue;
     }
-    if (field.enabledByCheck.empty() && field.enabledByRadio.empty()) continue;
-    bool on = true;
-    if (!field.enabledByCheck.empty()) {
-      on = isOn(field.enabledByCheck);
-    }
-    if (!field.enabledByRadio.empty()) {
-      const QAbstractButton* choice = button(field.enabledByRadio, field.enabledByChoice);
-      on = on && choice != nullptr && choice->isChecked();
-    }
-    if (controls.main) controls.main->setEnabled(on);
-    for (QAbstractButton* radio : controls.buttons) radio->setEnabled(on);
+    if (controls.main) controls.main->setEnabled(enabled);
+    if (controls.browse) controls.browse->setEnabled(enabled);
+    for (QAbstractButton* radio : controls.buttons) radio->setEnabled(enabled);
   }
 }
 
-bool FormDialog::isOn(const std::string& key) const {
-  const auto governing = controls_.find(key);
-  if (governing == controls_.end()) return false;
-  const Controls& controls = governing->second;
-  if (!controls.buttons.empty()) return !controls.buttons.front()->isChecked();
-  return static_cast<QCheckBox*>(controls.main)->isChecked();
+void FormDialog::choose(const std::string& key) {
+  transfer();
+  const std::vector<Field> before = form_.fields;
+  command_.FieldChanged(key, form_);
+  for (std::size_t i = 0; i < form_.fields.size(); ++i) {
+    const Field& field = form_.fields[i];
+    const Field& was = before[i];
+    if (field.number != was.number || field.real != was.real || field.text != was.text ||
+        field.item != was.item) {
+      showValue(field);
+    }
+  }
+  applyEnabling();
+}
+
+void FormDialog::showValue(const Field& field) {
+  Controls& controls = controls_[field.key];
+  switch (field.kind) {
+    case FieldKind::Integer:
+      static_cast<QLineEdit*>(controls.main)->setText(QString::number(field.number));
+      break;
+    case FieldKind::Real:
+      static_cast<QLineEdit*>(controls.main)->setText(Text(Sprintf("%g", field.real)));
+      break;
+    case FieldKind::Check:
+      static_cast<QCheckBox*>(controls.main)->setChecked(field.number != 0);
+      break;
+    case FieldKind::Radio:
+      for (std::size_t i = 0; i < controls.buttons.size(); ++i) {
+        controls.buttons[i]->setChecked(static_cast<int>(i) == field.number);
+      }
+      break;
+    case FieldKind::Genome:
+    case FieldKind::Item: {
+      const auto found = std::find(field.candidates.begin(), field.candidates.end(), field.item);
+      static_cast<QComboBox*>(controls.main)
+          ->setCurrentIndex(found == field.candidates.end()
+                                ? -1
+                                : static_cast<int>(found - field.candidates.begin()));
+      break;
+    }
+    case FieldKind::Text:
+      if (field.multiLine) {
+        static_cast<QPlainTextEdit*>(controls.main)->setPlainText(Text(field.text));
+        break;
+      }
+      [[fallthrough]];
+    case FieldKind::InputPath:
+    case FieldKind::OutputPath:
+      controls.path->setText(Text(field.text));
+      break;
+    case FieldKind::SourcePair:
+    case FieldKind::ItemList:
+      break;  // no command derives these
+  }
+}
+
+void FormDialog::insertBlockAfter(const std::string& key, QWidget* block) {
+  // A field's row sits in its group box when it has a group, else directly
+  // in the page's column of blocks.
+  QWidget* row = control(key)->parentWidget();
+  QWidget* fieldBlock = qobject_cast<QGroupBox*>(row->parentWidget()) ? row->parentWidget() : row;
+  auto* column = static_cast<QVBoxLayout*>(fieldBlock->parentWidget()->layout());
+  column->insertWidget(column->indexOf(fieldBlock) + 1, block);
 }
 
 std::optional<std::string> FormDialog::transfer() {
+  std::optional<std::string> problem;
   for (Field& field : form_.fields) {
     Controls& controls = controls_[field.key];
     switch (field.kind) {
@@ -290,7 +354,8 @@ std::optional<std::string> FormDialog::transfer() {
         field.text = Bytes(controls.path->text());
         break;
       }
-      case FieldKind::Genome: {
+      case FieldKind::Genome:
+      case FieldKind::Item: {
         const int index = static_cast<QComboBox*>(controls.main)->currentIndex();
         field.item = index >= 0 ? field.candidates[static_cast<std::size_t>(index)] : nullptr;
         break;
@@ -310,15 +375,21 @@ std::optional<std::string> FormDialog::transfer() {
       case FieldKind::Integer: {
         bool ok = false;
         const int value = static_cast<QLineEdit*>(controls.main)->text().trimmed().toInt(&ok);
-        if (!ok) return "Please enter an integer.";
+        if (!ok) {
+          if (!problem) problem = "Please enter an integer.";
+          break;
+        }
         field.number = value;
-        if (auto problem = RangeProblem(field)) return problem;
+        if (auto range = RangeProblem(field); range && !problem) problem = range;
         break;
       }
       case FieldKind::Real: {
         bool ok = false;
         const double value = static_cast<QLineEdit*>(controls.main)->text().trimmed().toDouble(&ok);
-        if (!ok) return "Please enter a number.";
+        if (!ok) {
+          if (!problem) problem = "Please enter a number.";
+          break;
+        }
         field.real = value;
         break;
       }
@@ -340,7 +411,7 @@ std::optional<std::string> FormDialog::transfer() {
       }
     }
   }
-  return std::nullopt;
+  return problem;
 }
 
 void FormDialog::accept() {

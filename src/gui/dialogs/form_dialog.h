@@ -1,7 +1,8 @@
 #pragma once
 // One dialog for every analysis command: the form's fields laid out in their
-// groups, the source pairs and check boxes enabling their controls as they
-// are clicked, and OK running the command's checks before it closes.
+// groups, the source pairs, check boxes and radios enabling controls and
+// deriving values as they are clicked, and OK running the command's checks
+// before it closes.
 
 #include <QDialog>
 #include <map>
@@ -38,6 +39,10 @@ class FormDialog : public QDialog {
 
   void accept() override;
 
+ protected:
+  // A hand-made sheet adds a block of its own below a field's block.
+  void insertBlockAfter(const std::string& key, QWidget* block);
+
  private:
   struct Controls {
     QWidget* main = nullptr;       // the combo, edit, check box or list
@@ -52,11 +57,15 @@ class FormDialog : public QDialog {
   void pageChanged(int index);
   QWidget* buildField(Field& field, QWidget* parent);
   void browse(Field& field, QLineEdit* edit);
-  // Sets the controls' enabled states from the radio pairs and check boxes.
+  // Sets the controls' enabled states as the command's rules give them for
+  // the values shown.
   void applyEnabling();
-  // The check box is checked, or the radio group's choice is not its first.
-  bool isOn(const std::string& key) const;
-  // Control values into the form; the message when a number does not read.
+  // A radio or combo box entry was chosen: the command derives what follows
+  // from it, and the controls of the values it changed show them.
+  void choose(const std::string& key);
+  void showValue(const Field& field);
+  // Control values into the form; the message of the first number that does
+  // not read (the others are taken all the same).
   std::optional<std::string> transfer();
 
   Command& command_;
