@@ -64,7 +64,6 @@ struct Field {
   std::string enabledByRadio;
   int enabledByChoice = 0;
   int page = 0;                      // a property sheet's page it sits on (Form::pages)
-  bool multiLine = false;            // a text box of several lines
   // The range an integer box accepts; outside it the entry is refused
   // before the command's own checks.
   int minimum = std::numeric_limits<int>::min();

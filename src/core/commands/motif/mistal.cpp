@@ -6,6 +6,7 @@
 #include "commands/motif/hard_mask.h"
 #include "commands/motif/motif_blocks.h"
 #include "commands/motif/motif_commands.h"
+#include "desktop_open.h"
 #include "install/installation.h"
 #include "paths/paths.h"
 #include "platform.h"
@@ -61,7 +62,7 @@ class MistalCommand : public Command {
         minWidth_, maxWidth_);
     if (context.project.RunCommand(line, {}, true) != 0) return;
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(outputPath_), outputPath_);
-    context.platform.shellOpen(outputPath_);
+    OpenFileWithDesktop(context.platform, outputPath_);
   }
 
  private:

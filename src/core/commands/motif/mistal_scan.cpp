@@ -10,6 +10,7 @@
 #include "commands/motif/module_motif_file.h"
 #include "commands/motif/motif_blocks.h"
 #include "commands/motif/motif_commands.h"
+#include "desktop_open.h"
 #include "install/installation.h"
 #include "paths/paths.h"
 #include "platform.h"
@@ -81,7 +82,7 @@ class MistalScanCommand : public Command {
     if (context.project.RunCommand(line, {}, true) != 0) return;
     const std::string modules = outputPath_ + "_module.txt";
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(modules), modules);
-    context.platform.shellOpen(outputPath_);
+    OpenFileWithDesktop(context.platform, outputPath_);
   }
 
  private:

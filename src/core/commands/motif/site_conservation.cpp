@@ -10,6 +10,7 @@
 #include "commands/genome_values.h"
 #include "commands/motif/motif_blocks.h"
 #include "commands/motif/motif_commands.h"
+#include "desktop_open.h"
 #include "install/installation.h"
 #include "paths/paths.h"
 #include "platform.h"
@@ -75,8 +76,8 @@ class SiteConservationCommand : public Command {
         QuotePath(conservationFolder_).c_str());
     if (context.project.RunCommand(line, {}, true) != 0) return;
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(outputPath_), outputPath_);
-    context.platform.shellOpen(outputPath_);
-    OpenUrlInBrowserWindow(context.platform, MakeSessionUrl(sessionPath_, false));
+    OpenFileWithDesktop(context.platform, outputPath_);
+    OpenUrlInBrowserWindow(context.platform, MakeSessionUrl(context.installation.serverPort, sessionPath_, false));
   }
 
  private:
