@@ -24,7 +24,13 @@ constexpr std::pair<const char*, const char*> kOptionalInputs[] = {
     {"SecReg", "-c"}, {"PriBar", "-s1"}, {"SecBar", "-s2"}, {"PriBind", "-m"}, {"SecBind", "-m"}};
 
 // A path the template always writes in double quotes.
-std::string InQuotes(const std::string& path) { return "\"" + EscapeInQuotes(path) + "\""; }
+std::string InQuotes(const std::string& path) {
+  // Appended piece by piece: GCC 12 warns falsely on a chain of + here.
+  std::string quoted(1, '"');
+  quoted += EscapeInQuotes(path);
+  quoted += '"';
+  return quoted;
+}
 
 class RegionStatsCommand : public Command {
  public:
