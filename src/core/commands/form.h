@@ -56,9 +56,7 @@ struct Field {
   std::string unit;                  // text after a numeric box ("bp")
   ItemQuery query = nullptr;         // source pair, item list, item
   Picker picker;                     // paths, and the external side of a source pair
-  // Key of the check box that enables this field, or of the radio group
-  // that enables it while a choice other than its first is made.
-  std::string enabledByCheck;
+  std::string enabledByCheck;        // key of the check box that enables this field
   bool multiLine = false;            // a text box of several lines
   // Key of the radio group whose choice enabledByChoice enables this field.
   std::string enabledByRadio;

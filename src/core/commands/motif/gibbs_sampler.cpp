@@ -73,7 +73,8 @@ Field PseudoCountBox(int motifs) {
   field.label = kPseudoCountNote;
   std::string rows = DefaultPseudoCountRows(motifs);
   field.text = rows.substr(0, rows.size() - 2);  // as the box shows them
-  field.enabledByCheck = "nPseudoType";
+  field.enabledByRadio = "nPseudoType";  // "User-specified"
+  field.enabledByChoice = 1;
   field.multiLine = true;
   return field;
 }
