@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev
   libcpp-httplib-dev
+  libcurl4-openssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -47,12 +47,20 @@ std::optional<std::string> CliPlatform::chooseFolder(const std::string&, const s
 // There is no clipboard without a window; the command line is in the log.
 bool CliPlatform::copyToClipboard(const std::string&) { return false; }
 
-void CliPlatform::shellOpen(const std::string& path) { out_ << "open: " << path << '\n'; }
+// What would be opened is printed for the caller to open.
+bool CliPlatform::shellOpen(const std::string& path) {
+  out_ << "open: " << path << '\n';
+  return true;
+}
 
-void CliPlatform::openUrl(const std::string& url) { out_ << "url: " << url << '\n'; }
+bool CliPlatform::openUrl(const std::string& url) {
+  out_ << "url: " << url << '\n';
+  return true;
+}
 
-bool CliPlatform::launchHidden(const std::string& program, const std::string& folder) {
-  return LaunchHidden(program, folder);
+bool CliPlatform::launchHidden(const std::string& program, const std::vector<std::string>& arguments,
+                               const std::string& folder) {
+  return LaunchHidden(program, arguments, folder);
 }
 
 void CliPlatform::openTable(const std::string& path, TableKind kind, CKorvanProject&) {

@@ -9,6 +9,7 @@
 #include "cli_arguments.h"
 #include "cli_platform.h"
 #include "command_verbs.h"
+#include "dataset_verb.h"
 #include "install/installation_discovery.h"
 #include "install/program_folder.h"
 #include "ini/ini_document.h"
@@ -145,6 +146,9 @@ const std::map<std::string, Verb>& Verbs() {
       {"delete", {1, 1, kAny, true, DeleteVerb}},
       {"sort", {1, 1, kAny, true, SortVerb}},
       {"set-default", {1, 1, kAny, true, SetDefaultVerb}},
+      {"dataset", {4, 4, 1, true, [](VerbContext& context) {
+         return DatasetVerb(context.args, context.project, context.platform, context.err);
+       }}},
   };
   return verbs;
 }

@@ -72,6 +72,7 @@ int RunVerb(const std::vector<std::string>& args, CKorvanProject& project,
         status = kUsageError;
         return false;
       }
+      running.FieldChanged(key, form);
     }
     if (const auto message = ConfirmForm(running, form, context)) {
       platform.message(*message);

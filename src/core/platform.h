@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation/transfer_monitor.h"
 #include "runner/run_monitor.h"
 
 namespace korvan {
@@ -38,11 +39,14 @@ class Platform {
   // False when there is nowhere to put the text (no window owns a clipboard).
   virtual bool copyToClipboard(const std::string& text) = 0;
 
-  virtual void shellOpen(const std::string& path) = 0;
-  virtual void openUrl(const std::string& url) = 0;
-  // Starts a program detached with its output discarded; false when it could
-  // not be started.
-  virtual bool launchHidden(const std::string& program, const std::string& folder) = 0;
+  // The desktop's program for the file or address; false when the desktop
+  // has none.
+  virtual bool shellOpen(const std::string& path) = 0;
+  virtual bool openUrl(const std::string& url) = 0;
+  // Starts a program detached in the folder, with its output discarded;
+  // false when it could not be started.
+  virtual bool launchHidden(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& folder) = 0;
 
   virtual void openTable(const std::string& path, TableKind kind, CKorvanProject& project) = 0;
   virtual void refreshViews(CKorvanProject& project) = 0;
@@ -50,9 +54,15 @@ class Platform {
   // A watcher for a tool about to run (progress, live output, cancel);
   // none runs the tool without one.
   virtual std::unique_ptr<RunMonitor> WatchRun(const std::string& command);
+  // A watcher for a download about to start (progress, cancel); none runs
+  // it unwatched.
+  virtual std::unique_ptr<TransferMonitor> WatchTransfer(const std::string& what);
 };
 
 inline std::unique_ptr<RunMonitor> Platform::WatchRun(const std::string&) { return nullptr; }
+inline std::unique_ptr<TransferMonitor> Platform::WatchTransfer(const std::string&) {
+  return nullptr;
+}
 
 // Places the text on the clipboard; false when that was not possible.
 inline bool CopyTextToClipboard(Platform& platform, const std::string& text) {

@@ -174,7 +174,7 @@ bool ExplorerWindow::handlesCommand(int id) const {
 }
 
 void ExplorerWindow::runCommand(int id) {
-  if (document_ == nullptr) return;
+  if (document_ == nullptr || document_->workbench().toolRunning()) return;
   Workbench& workbench = document_->workbench();
   Platform& platform = workbench.platform();
   CItem* context = contextItem();
@@ -219,7 +219,8 @@ void ExplorerWindow::runCommand(int id) {
 
 void ExplorerWindow::deleteSelected() {
   QTreeWidgetItem* node = tree_->currentItem();
-  if (node == nullptr || document_ == nullptr) return;
+  // A running command may hold the item.
+  if (node == nullptr || document_ == nullptr || document_->workbench().toolRunning()) return;
   if (!document_->project().DeleteItem(ItemOf(node))) return;
   contextNode_ = nullptr;
   delete node;  // the item and its children are gone with it

@@ -212,7 +212,12 @@ std::vector<CommandTarget*> MainWindow::route() const {
   return targets;
 }
 
+bool MainWindow::allowedNow(int id) const {
+  return !workbench_.toolRunning() || id == cmd::AppExit;
+}
+
 bool MainWindow::canRun(int id) const {
+  if (!allowedNow(id)) return false;
   for (CommandTarget* target : route()) {
     if (target->handlesCommand(id)) return target->commandEnabled(id);
   }
@@ -220,6 +225,7 @@ bool MainWindow::canRun(int id) const {
 }
 
 void MainWindow::dispatch(int id) {
+  if (!allowedNow(id)) return;
   for (CommandTarget* target : route()) {
     if (!target->handlesCommand(id)) continue;
     if (target->commandEnabled(id)) target->runCommand(id);
@@ -236,7 +242,7 @@ void MainWindow::updateCommandUi() {
       std::optional<bool> checked;
       for (CommandTarget* target : route) {
         if (!target->handlesCommand(it.key())) continue;
-        enabled = target->commandEnabled(it.key());
+        enabled = allowedNow(it.key()) && target->commandEnabled(it.key());
         checked = target->commandChecked(it.key());
         break;
       }
@@ -338,6 +344,11 @@ void MainWindow::activate(ProjectDocument& document) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (workbench_.toolRunning()) {
+    event->ignore();
+    workbench_.askToExitDuringRun();
+    return;
+  }
   for (const auto& document : workbench_.projects()) {
     if (!document->canClose()) {
       event->ignore();

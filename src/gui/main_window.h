@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow, public CommandTarget {
   void buildToolbar();
   void buildAccelerators();
   void showMenuBarFor(bool documentOpen);
+  // While a tool runs only Exit may start, and it asks first.
+  bool allowedNow(int id) const;
   void placeExplorer(QMdiSubWindow* window);
 
   Workbench& workbench_;

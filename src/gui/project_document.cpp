@@ -8,8 +8,9 @@
 #include "commands/command_ids.h"
 #include "dialogs/default_browser_dialog.h"
 #include "dialogs/default_genome_dialog.h"
-#include "dialogs/form_dialog.h"
+#include "dialogs/command_dialog.h"
 #include "dialogs/genome_config_dialog.h"
+#include "dialogs/new_affy_tiling_exp_dialog.h"
 #include "explorer_window.h"
 #include "paths/paths.h"
 #include "project/item_types.h"
@@ -45,7 +46,7 @@ constexpr int kOwnCommands[] = {
     cmd::ExportData,        cmd::LoadBrowserSession, cmd::LoadGenomeDatabase,
     cmd::LoadFromKvs,       cmd::ImportKvs,      cmd::NewlinesInFasta,
     cmd::CopyCommandsToClipboard, cmd::DefaultBrowser, cmd::DefaultBrowserSession,
-    cmd::DefaultGenome,     cmd::DatabaseConfigurations,
+    cmd::DefaultGenome,     cmd::DatabaseConfigurations, cmd::ImportAffymetrix,
 };
 
 // The commands that have a form, by id.
@@ -159,12 +160,13 @@ void ProjectDocument::mergeWorkspace() {
 void ProjectDocument::runForm(Command& command) {
   const CommandContext context{*project_, workbench_.installation(), workbench_.platform()};
   RunCommandFlow(command, context, [&](Command& running, Form& form) {
-    FormDialog dialog(running, form, context, workbench_, workbench_.mainWidget());
-    return dialog.exec() == QDialog::Accepted;
+    return ExecCommandDialog(running, form, context, workbench_, workbench_.mainWidget());
   });
 }
 
 void ProjectDocument::runCommand(int id) {
+  // Context menus reach here without the main window's check.
+  if (workbench_.toolRunning()) return;
   if (const LoadCommand* load = FindLoadCommand(id)) {
     loadFiles(load->type);
     return;
@@ -211,6 +213,9 @@ void ProjectDocument::runCommand(int id) {
     case cmd::DefaultBrowserSession:
     case cmd::DefaultGenome:
       CDefaultGenomeDlg(*project_, workbench_.mainWidget()).exec();
+      break;
+    case cmd::ImportAffymetrix:
+      RunNewAffyTilingExpWizard(*project_, workbench_.platform(), workbench_.mainWidget());
       break;
     default:
       return;

@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "run_progress.h"
+#include "transfer_progress.h"
 #include "runner/launch_hidden.h"
 #include "workbench.h"
 
@@ -87,17 +87,17 @@ bool QtPlatform::copyToClipboard(const std::string& text) {
   return true;
 }
 
-void QtPlatform::shellOpen(const std::string& path) {
-  if (path.empty()) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(FromBytes(path)));
+bool QtPlatform::shellOpen(const std::string& path) {
+  return !path.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(FromBytes(path)));
 }
 
-void QtPlatform::openUrl(const std::string& url) {
-  QDesktopServices::openUrl(QUrl(FromBytes(url), QUrl::TolerantMode));
+bool QtPlatform::openUrl(const std::string& url) {
+  return QDesktopServices::openUrl(QUrl(FromBytes(url), QUrl::TolerantMode));
 }
 
-bool QtPlatform::launchHidden(const std::string& program, const std::string& folder) {
-  return LaunchHidden(program, folder);
+bool QtPlatform::launchHidden(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& folder) {
+  return LaunchHidden(program, arguments, folder);
 }
 
 void QtPlatform::openTable(const std::string& path, TableKind kind, CKorvanProject& project) {
@@ -107,7 +107,11 @@ void QtPlatform::openTable(const std::string& path, TableKind kind, CKorvanProje
 void QtPlatform::refreshViews(CKorvanProject& project) { workbench_.refreshViews(project); }
 
 std::unique_ptr<RunMonitor> QtPlatform::WatchRun(const std::string& command) {
-  return std::make_unique<RunProgressMonitor>(FromBytes(command), parentWindow());
+  return workbench_.watchRun(command);
+}
+
+std::unique_ptr<TransferMonitor> QtPlatform::WatchTransfer(const std::string& what) {
+  return std::make_unique<TransferProgressMonitor>(FromBytes(what), parentWindow());
 }
 
 }  // namespace korvan::gui

@@ -24,12 +24,14 @@ class QtPlatform : public Platform {
   std::optional<std::string> chooseFolder(const std::string& title,
                                           const std::string& initial) override;
   bool copyToClipboard(const std::string& text) override;
-  void shellOpen(const std::string& path) override;
-  void openUrl(const std::string& url) override;
-  bool launchHidden(const std::string& program, const std::string& folder) override;
+  bool shellOpen(const std::string& path) override;
+  bool openUrl(const std::string& url) override;
+  bool launchHidden(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& folder) override;
   void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override;
   void refreshViews(CKorvanProject& project) override;
   std::unique_ptr<RunMonitor> WatchRun(const std::string& command) override;
+  std::unique_ptr<TransferMonitor> WatchTransfer(const std::string& what) override;
 
   // "Label (*.x)|*.x|All Files (*.*)|*.*||" as a Qt file-dialog filter.
   static QString QtFilter(const std::string& filter);

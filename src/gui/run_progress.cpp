@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,6 +26,14 @@ RunProgressDialog::RunProgressDialog(const QString& command, QWidget* parent)
   connect(buttons, &QDialogButtonBox::rejected, this, [this] { cancelled_ = true; });
   layout->addWidget(buttons);
   resize(640, 360);
+}
+
+void RunProgressDialog::reject() {
+  if (cancelled_) return;
+  const auto answer = QMessageBox::question(this, QStringLiteral("Korvan"),
+                                            QString::fromLatin1(kCancelRunQuestion),
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer == QMessageBox::Yes) cancel();
 }
 
 void RunProgressDialog::showProgress(double seconds, const QString& output) {

@@ -12,14 +12,23 @@ class QPlainTextEdit;
 
 namespace korvan::gui {
 
+inline constexpr const char* kCancelRunQuestion = "Cancel the running command?";
+
 class RunProgressDialog : public QDialog {
   Q_OBJECT
 
  public:
   RunProgressDialog(const QString& command, QWidget* parent);
   bool cancelled() const { return cancelled_; }
+  // Ends the tool at the next progress report.
+  void cancel() { cancelled_ = true; }
   void showProgress(double seconds, const QString& output);
   QPlainTextEdit* output() const { return output_; }
+
+  // Escape and the close box: hiding the window would give the workbench
+  // back its input while the tool still runs, so they cancel instead, once
+  // the person confirms. The window stays until the tool has ended.
+  void reject() override;
 
  private:
   QLabel* elapsed_;
@@ -33,6 +42,7 @@ class RunProgressMonitor : public RunMonitor {
   RunProgressMonitor(const QString& command, QWidget* parent);
   ~RunProgressMonitor() override;
   bool Progress(double seconds, std::string_view newOutput) override;
+  RunProgressDialog* dialog() const { return dialog_; }
 
  private:
   RunProgressDialog* dialog_;

@@ -3,9 +3,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
+#include "annotation/annotation_source_choice.h"
 #include "commands/command_ids.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/netaffx_config_dialog.h"
+#include "dialogs/netaffx_import_dialog.h"
 #include "install/installation_discovery.h"
 #include "install/program_folder.h"
 #include "install/restart_server.h"
@@ -13,6 +17,7 @@
 #include "project/project.h"
 #include "project_document.h"
 #include "qt_platform.h"
+#include "run_progress.h"
 #include "runner/current_folder.h"
 #include "table_window.h"
 
@@ -21,6 +26,8 @@ namespace korvan::gui {
 namespace {
 
 constexpr int kRecentFileCount = 10;
+// How long a server just started may take before it listens.
+constexpr auto kServerStartPatience = std::chrono::seconds(3);
 const char* const kRecentSection = "Recent File List";
 
 QSettings RecentSettings() {
@@ -29,9 +36,10 @@ QSettings RecentSettings() {
 
 }  // namespace
 
-Workbench::Workbench(PlatformFactory platformFactory) {
+Workbench::Workbench(PlatformFactory platformFactory) : serverCheckPoll_(new QTimer(this)) {
   platform_ = platformFactory ? platformFactory(*this) : std::make_unique<QtPlatform>(*this);
   mainWindow_ = std::make_unique<MainWindow>(*this);
+  connect(serverCheckPoll_, &QTimer::timeout, this, &Workbench::reportForeignServer);
 }
 
 Workbench::~Workbench() {
@@ -57,7 +65,40 @@ bool Workbench::Start(const QStringList& arguments, int& exitCode) {
   return true;
 }
 
-void Workbench::restartServer() { RestartServer(*platform_, installation_); }
+void Workbench::restartServer() {
+  RestartServer(*platform_, installation_);
+  if (serverCheck_.valid()) return;  // the port is being asked already
+  // In the background: the answer may take until the new server listens.
+  serverCheck_ = std::async(std::launch::async, WaitForDisplayServer, installation_.serverPort,
+                            std::chrono::duration_cast<std::chrono::milliseconds>(kServerStartPatience));
+  serverCheckPoll_->start(50);
+}
+
+void Workbench::reportForeignServer() {
+  if (serverCheck_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  serverCheckPoll_->stop();
+  const DisplayServerAnswer answer = serverCheck_.get();
+  if (const auto text = ForeignServerMessage(installation_, answer)) platform_->message(*text);
+}
+
+std::unique_ptr<RunMonitor> Workbench::watchRun(const std::string& command) {
+  auto monitor = std::make_unique<RunProgressMonitor>(QString::fromLocal8Bit(command), mainWidget());
+  runWindow_ = monitor->dialog();
+  connect(runWindow_, &QObject::destroyed, this, [this] {
+    if (!exitAfterRun_) return;
+    exitAfterRun_ = false;
+    // Once the command that waited for the tool has returned.
+    QTimer::singleShot(0, mainWindow_.get(), [this] { mainWindow_->close(); });
+  });
+  return monitor;
+}
+
+void Workbench::askToExitDuringRun() {
+  if (!toolRunning() || exitAfterRun_) return;
+  if (!platform_->askYesNo(kExitDuringRunQuestion)) return;
+  exitAfterRun_ = true;
+  runWindow_->cancel();
+}
 
 ProjectDocument* Workbench::newProject() {
   projects_.push_back(std::make_unique<ProjectDocument>(*this, ++untitledCount_));
@@ -94,7 +135,7 @@ ProjectDocument* Workbench::openProject(const QString& path) {
 }
 
 bool Workbench::closeProject(ProjectDocument* document) {
-  if (document == nullptr || !document->canClose()) return false;
+  if (document == nullptr || toolRunning() || !document->canClose()) return false;
   const auto found = std::find_if(projects_.begin(), projects_.end(),
                                   [document](const auto& owned) { return owned.get() == document; });
   if (found == projects_.end()) return false;
@@ -151,7 +192,7 @@ void Workbench::addRecentFile(const QString& path) {
 
 bool Workbench::handlesCommand(int id) const {
   return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::AppAbout ||
-         id == cmd::RestartServer || id == cmd::AppExit;
+         id == cmd::RestartServer || id == cmd::AppExit || id == cmd::DownloadBpmap;
 }
 
 void Workbench::runCommand(int id) {
@@ -174,12 +215,32 @@ void Workbench::runCommand(int id) {
     case cmd::AppExit:
       mainWindow_->close();
       break;
+    case cmd::DownloadBpmap:
+      downloadBpmap();
+      break;
     default:
       break;
   }
 }
 
+void Workbench::downloadBpmap() {
+  CNetAffxConfigDlg login(*platform_, installation_, mainWidget());
+  if (login.exec() != QDialog::Accepted) return;
+  // Kept for the next run while the workbench runs; the password is not.
+  installation_.netAffxDownloadFolder = login.downloadFolder();
+  installation_.netAffxUserName = login.identifier();
+  AnnotationSourceChoice choice =
+      MakeAnnotationSource(installation_.netAffxSource, installation_.netAffxDownloadFolder,
+                           {login.identifier(), login.takePassword()});
+  if (!choice.source) {
+    platform_->message(choice.error);
+    return;
+  }
+  CImportNetAffxDlg(*choice.source, *platform_, {kBpmapType}, mainWidget()).exec();
+}
+
 void Workbench::openRecentFile(int index) {
+  if (toolRunning()) return;
   const QStringList files = recentFiles();
   if (index >= 0 && index < files.size()) openProject(files[index]);
 }

@@ -3,11 +3,14 @@
 // window, the open projects and the commands of the application itself.
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
+#include "browser/display_server_check.h"
 #include "command_target.h"
 #include "install/installation.h"
 #include "platform.h"
@@ -16,11 +19,17 @@ namespace korvan {
 class CKorvanProject;
 }
 
+class QTimer;
+
 namespace korvan::gui {
 
 class MainWindow;
 class ProjectDocument;
+class RunProgressDialog;
 class TableWindow;
+
+inline constexpr const char* kExitDuringRunQuestion =
+    "A command is still running. Cancel it and exit Korvan?";
 
 class Workbench : public QObject, public CommandTarget {
   Q_OBJECT
@@ -50,22 +59,42 @@ class Workbench : public QObject, public CommandTarget {
 
   TableWindow* openTable(const std::string& path, TableKind kind, CKorvanProject* project);
   void refreshViews(CKorvanProject& project);
+  // Starts the display server, then asks its port in the background whose
+  // server answers there; one of another installation is reported.
   void restartServer();
+
+  // The progress window of a tool about to run. While it runs no other
+  // command, project close or exit may start: they would pull the project
+  // from under the command that waits for the tool.
+  std::unique_ptr<RunMonitor> watchRun(const std::string& command);
+  bool toolRunning() const { return !runWindow_.isNull(); }
+  // Exit while a tool runs: asks whether to cancel it; if so the tool is
+  // ended and the main window closes once the run is over.
+  void askToExitDuringRun();
 
   QStringList recentFiles() const;
   void addRecentFile(const QString& path);
 
-  // Application commands: New, Open, About, Restart server, recent files.
+  // Application commands: New, Open, About, Restart server, Download BPMAP
+  // from NetAffx, recent files.
   bool handlesCommand(int id) const override;
   void runCommand(int id) override;
   void openRecentFile(int index);
 
  private:
+  void downloadBpmap();
+
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<MainWindow> mainWindow_;
   std::vector<std::unique_ptr<ProjectDocument>> projects_;
   Installation installation_;
   int untitledCount_ = 0;
+  void reportForeignServer();
+
+  QPointer<RunProgressDialog> runWindow_;
+  bool exitAfterRun_ = false;
+  std::future<DisplayServerAnswer> serverCheck_;
+  QTimer* serverCheckPoll_;
 };
 
 }  // namespace korvan::gui

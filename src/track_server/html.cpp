@@ -83,10 +83,12 @@ std::string render_message_page(std::string_view title, std::string_view message
   return page(title, "<h1>" + html_escape(title) + "</h1>\n<p>" + html_escape(message) + "</p>\n");
 }
 
-std::string render_index_page() {
+std::string render_index_page(std::string_view sessions_folder) {
   return page("track_server",
               "<h1>track_server</h1>\n<p>The Korvan display server. It shows the browser session files of "
-              "its sessions folder: open <code>/session?name=NAME</code> to see the session NAME.</p>\n");
+              "its sessions folder: open <code>/session?name=NAME</code> to see the session NAME.</p>\n"
+              "<p>Sessions folder: <code>" +
+                  html_escape(sessions_folder) + "</code></p>\n");
 }
 
 }  // namespace track_server

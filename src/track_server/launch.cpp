@@ -4,10 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <pthread.h>
 #include <thread>
 
+#include "query.h"
 #include "server.h"
 #include "session_store.h"
 
@@ -15,13 +17,34 @@ namespace track_server {
 
 namespace {
 
-// Does a track_server answer on this port? Only asked after a failed bind.
-bool server_already_running(int port) {
+// The folder as an absolute path with links resolved, without a final
+// separator; it need not exist yet.
+std::string absolute_folder(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(dir, ec);
+  if (auto resolved = std::filesystem::weakly_canonical(path, ec); !ec) path = resolved;
+  path = path.lexically_normal();
+  if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
+  return path.string();
+}
+
+struct OtherServer {
+  // Empty when that server does not say which folder it serves.
+  std::optional<std::string> sessions_folder;
+};
+
+// The track_server that answers on this port, if one does. Only asked after
+// a failed bind.
+std::optional<OtherServer> track_server_on(int port) {
   httplib::Client client(kHost, port);
   client.set_connection_timeout(3);
   client.set_read_timeout(3);
   auto res = client.Get("/");
-  return res && res->get_header_value("Server") == kServerName;
+  if (!res || res->get_header_value("Server") != kServerName) return std::nullopt;
+  OtherServer other;
+  if (res->has_header(kSessionsFolderHeader))
+    other.sessions_folder = percent_decode(res->get_header_value(kSessionsFolderHeader));
+  return other;
 }
 
 sigset_t stop_signals() {
@@ -72,15 +95,25 @@ class SignalStopper {
 int run_server(const Options& options, std::ostream& out, std::ostream& err) {
   std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the server
   SessionStore store(options.sessions_dir);
-  auto svr = make_server(store);
+  const std::string served = absolute_folder(options.sessions_dir);
+  auto svr = make_server(store, served);
 
   int port = options.port;
   bool bound = port == 0 ? (port = svr->bind_to_any_port(kHost)) > 0 : svr->bind_to_port(kHost, port);
   if (!bound) {
-    if (options.port != 0 && server_already_running(options.port)) {
+    const auto other = options.port != 0 ? track_server_on(options.port) : std::nullopt;
+    // One that does not say which folder it serves is taken for our own, as
+    // before servers told.
+    if (other && (!other->sessions_folder || *other->sessions_folder == served)) {
       out << "track_server: a server is already running on http://" << kHost << ":" << options.port
           << "/; this start ends and leaves it running." << std::endl;
       return 0;
+    }
+    if (other) {
+      err << "track_server: port " << options.port << " is used by another track_server, which serves "
+          << *other->sessions_folder << ", not " << served
+          << "; give this installation another port (--port)." << std::endl;
+      return 1;
     }
     err << "track_server: cannot listen on " << kHost << ":" << options.port
         << "; the port is in use by another program or not allowed." << std::endl;

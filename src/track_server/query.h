@@ -11,4 +11,11 @@ namespace track_server {
 // and a session title may well hold one.
 std::optional<std::string> query_param(std::string_view target, std::string_view key);
 
+// %XX escapes decoded; a "%" without two hex digits after it stays.
+std::string percent_decode(std::string_view s);
+
+// Every byte that may not stand as it is in a header value (controls,
+// blanks, "%", bytes above 0x7E) as %XX, so any path fits in one header.
+std::string percent_encode(std::string_view bytes);
+
 }  // namespace track_server

@@ -45,7 +45,7 @@ void send_html(httplib::Response& res, int status, const std::string& html) {
 
 }  // namespace
 
-std::unique_ptr<httplib::Server> make_server(SessionStore& store) {
+std::unique_ptr<httplib::Server> make_server(SessionStore& store, const std::string& sessions_folder) {
   auto svr = std::make_unique<BoundedServer>(kMaxRequestBytes, kRequestDeadlineMs);
   svr->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   svr->set_address_family(AF_INET);
@@ -61,9 +61,12 @@ std::unique_ptr<httplib::Server> make_server(SessionStore& store) {
       {"X-Content-Type-Options", "nosniff"},
       // The pages hold no script; forbid any that slipped through escaping.
       {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"},
+      {kSessionsFolderHeader, percent_encode(sessions_folder)},
   });
 
-  svr->Get("/", [](const httplib::Request&, httplib::Response& res) { send_html(res, 200, render_index_page()); });
+  svr->Get("/", [sessions_folder](const httplib::Request&, httplib::Response& res) {
+    send_html(res, 200, render_index_page(sessions_folder));
+  });
 
   svr->Get("/session", [&store](const httplib::Request& req, httplib::Response& res) {
     // The raw target, not the library's decoded parameters, which would turn

@@ -72,6 +72,27 @@ TEST_F(CliRun, RunsACommandAsItsDialogWouldAndPrintsTheTable) {
       << "settings are kept beside the workspace";
 }
 
+TEST_F(CliRun, MotifCommandsRunFromTheCommandLine) {
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "sitescan_clusters"));
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "fa_hardmask"));
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "MistalScan"));
+  scratch.Write("a.mat", "1 2\n");
+  scratch.Write("seq.fa", ">a\nACGT\n");
+  ASSERT_EQ(Call({"-w", workspace, "load", "mat", "a.mat"}).status, 0);
+  const std::string output = scratch.path() + "c.cod";
+  Result run = Call({"--install", install, "--current", "region/peaks.cod", "-w", workspace, "run",
+                     "from-motif-mapping-result", "OutputFile=" + output});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "table: COD " + output + "\ntable: COD " + output + ".cluster.cod\n");
+
+  run = Call({"--install", install, "-w", workspace, "run", "mistalscan",
+              "InputFile=" + scratch.path() + "seq.fa", "OutputFile=" + scratch.path() + "scan",
+              "Motifs=@a.mat"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "open: " + scratch.path() + "scan\n");
+  EXPECT_EQ(ReadFile(scratch.path() + "scan_motifs.txt"), ">1\r\n\r1 2\r\n\r");
+}
+
 TEST_F(CliRun, ChecksAndUsageErrorsHaveTheirOwnStatus) {
   const Result missingOutput = RunCommand({});
   EXPECT_EQ(missingOutput.status, 1);
@@ -95,6 +116,22 @@ TEST_F(CliRun, AFailingToolExitsWithOne) {
   EXPECT_TRUE(run.out.empty());
 }
 
+TEST_F(CliRun, ChoosesSignalsForTheRegionSignalByName) {
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "array_region_signal"));
+  scratch.Write("a.bar", "bar");
+  scratch.Write("b.bar", "bar");
+  ASSERT_EQ(Call({"-w", workspace, "load", "bar", "b.bar", "a.bar"}).status, 0);
+  const std::string output = scratch.path() + "max.txt";
+  const Result run =
+      Call({"--install", install, "-w", workspace, "run", "retrieve-signal-for-specific-regions",
+            "Regions=@peaks.cod", "OutputFile=" + output, "Signals=@b.bar,@a.bar"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "table: TXT " + output + "\n");
+  EXPECT_EQ(ReadFile(output + ".array_region_signal.arg"),
+            ">a.bar\n\r[Filters]=0\n\r[Data Path]=" + scratch.path() + "a.bar\n\r>b.bar\n\r"
+            "[Filters]=0\n\r[Data Path]=" + scratch.path() + "b.bar\n\r");
+}
+
 TEST_F(CliRun, ListsAndDescribesCommands) {
   const Result list = Call({"commands"});
   EXPECT_EQ(list.status, 0);
@@ -103,6 +140,88 @@ TEST_F(CliRun, ListsAndDescribesCommands) {
   const Result help = Call({"help", "get-matched-control-region"});
   EXPECT_NE(help.out.find("RegionLength\tinteger\t1000\n"), std::string::npos) << help.out;
   EXPECT_EQ(Call({"help", "fly"}).status, 2);
+}
+
+TEST_F(CliRun, TheGibbsSamplerTakesBothPagesAsOneFormAndMergesItsResults) {
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "gibbs_discover"));
+  scratch.Write("seqs.fa", ">s\nACGT\n");
+  ASSERT_EQ(Call({"-w", workspace, "load", "fasta", "seqs.fa"}).status, 0);
+  const std::string output = scratch.path() + "g1";
+  scratch.Write("g1.kvs", "[item1]\ntype=mat\nitem_name=g1_1.mat\nfile_path=g1_1.mat\n");
+  const auto run = [&](const std::string& rows) {
+    return Call({"--install", install, "-w", workspace, "run", "gibbs-motif-sampler",
+                 "InputFile=@seqs.fa", "outFile=" + output, "nMotifNum=2",
+                 "nPseudoType=User-specified", "strPriorPseudo=" + rows});
+  };
+
+  const Result refused = run("1000 0\n3 3");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("Please reset prior pseudocount or motif number so that they are consistent!"),
+            std::string::npos)
+      << "the Advanced page's check: " << refused.err;
+  EXPECT_TRUE(ReadFakeToolCalls(tools + "fake_tool.log").empty());
+
+  const Result help = Call({"help", "gibbs-motif-sampler"});
+  EXPECT_NE(help.out.find("strPriorPseudo\ttext\t1000 0\\n2 2\\n2 2\\n2 2\\n2 2\\n2 2\n"), std::string::npos)
+      << "one line, its line ends written \\n: " << help.out;
+  const Result done = run("1000 0\\n3 3\\n2 2");
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(ReadFile(output + ".freqp"), "1000 0\r\n3 3\r\n2 2\r\n");
+  EXPECT_NE(ReadFile(output + ".arg").find("[Init Motif Length L] = 12,12\n"), std::string::npos);
+  ASSERT_EQ(ReadFakeToolCalls(tools + "fake_tool.log").size(), 1u);
+  EXPECT_NE(ReadFile(workspace).find("item_name=g1_1.mat"), std::string::npos)
+      << "the tool's workspace is merged and the project saved";
+  const std::string settings = ReadFile(workspace + ".dd");
+  EXPECT_NE(settings.find("[CMotifSamplerBasicPage]\noutFile0=" + output + "\n"), std::string::npos)
+      << settings;
+  EXPECT_NE(settings.find("nMotifNum=2"), std::string::npos) << settings;
+}
+
+// Peak Detection (Tarnel) on a BAR dataset merged from a workspace file.
+class CliTiling : public CliRun {
+ protected:
+  void SetUp() override {
+    CliRun::SetUp();
+    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "array_peaks"));
+    scratch.Write("norm1.kvs",
+                  "[item1]\ntype=bartilingexp\nitem_name=norm1\nbar_folder=" + scratch.path() +
+                      "\nlib_num=1\nsample_num=2\ngroup_num=2\nsample_alias_1=c\nsample_group_1=1\n"
+                      "bar_file_1_1=c.bar\nsample_alias_2=t\nsample_group_2=2\nbar_file_2_1=t.bar\n");
+    ASSERT_EQ(Call({"-w", workspace, "merge", "norm1.kvs"}).status, 0);
+  }
+  Result RunPeaks(std::vector<std::string> values) {
+    std::vector<std::string> args = {"--install", install, "-w", workspace, "run",
+                                     "peak-detection-tarnel"};
+    args.insert(args.end(), values.begin(), values.end());
+    return Call(args);
+  }
+};
+
+TEST_F(CliTiling, ValuesApplyInTheirOrderAsClicksWould) {
+  scratch.Folder("Korvan Install/browser/wwwroot/sessions");
+  const std::string base = scratch.path() + "run1";
+  const Result run = RunPeaks({"Dataset=@norm1", "OutputBase=" + base, "HalfWindowProbes=7",
+                               "Method=MA", "ComparisonType=0", "VarianceCount=2",
+                               "VarianceGroups=1\n2\n"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "table: COD " + base + "_all.cod\n");
+  const std::string arguments = ReadFile(base + "_arg.txt");
+  for (const char* line : {"\n[Patterns of Interest]\n1>0.0\n", "\n[Selection Offset] = 7\n",
+                           "\n[Common Variance Groups] = 2\n1\n2\n\n",
+                           "\n[Exchangeable Groups] = 1\n1 2\n\n"}) {
+    EXPECT_NE(arguments.find(line), std::string::npos) << line << " in\n" << arguments;
+  }
+  EXPECT_EQ(ReadFakeToolCalls(tools + "fake_tool.log").at(0).arguments,
+            std::vector<std::string>{base + "_arg.txt"});
+  const std::string saved = ReadFile(workspace);
+  EXPECT_NE(saved.find("file_path=" + base + "_1.ma.bar\n"), std::string::npos) << saved;
+}
+
+TEST_F(CliTiling, AFileThatCannotBeWrittenExitsWithOne) {
+  const Result run = RunPeaks({"Dataset=@norm1", "OutputBase=" + scratch.path() + "no/run1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Cannot write parameter settings to argument file!\n");
+  EXPECT_TRUE(ReadFakeToolCalls(tools + "fake_tool.log").empty());
 }
 
 }  // namespace

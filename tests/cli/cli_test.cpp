@@ -172,5 +172,59 @@ TEST_F(Cli, MissingFilesAreRefusedBeforeAnythingChanges) {
   EXPECT_EQ(Verb({"merge", "nothere.kvs"}).status, 1);
 }
 
+// Two BPMAP libraries (one spelled .BPMAP) and four CEL files, all empty,
+// beside files of other kinds that must not be listed.
+const std::string kTiling = std::string(KORVAN_TEST_DATA) + "/tiling/";
+
+TEST_F(Cli, DatasetBuildsTheWizardsDatasetFromFoldersAndASampleTable) {
+  const CliRun run = Verb({"dataset", "chip", kTiling + "bpmap", kTiling + "cel",
+                           kTiling + "samples.tsv"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string saved = ReadFile(workspace);
+  EXPECT_EQ(saved,
+            "[item1]\ntype=affytilingexp\nitem_name=chip\nbpmap_folder=" + kTiling +
+                "bpmap/\ncel_folder=" + kTiling +
+                "cel/\nbpmap_num=2\nbpmap_file_1=chr1.bpmap\nbpmap_file_2=chr2.BPMAP\n"
+                "sample_num=2\ngroup_num=2\n"
+                "sample_alias_1=IP\nsample_group_1=1\ncel_file_1_1=ip_1.cel\ncel_file_1_2=ip_2.cel\n"
+                "sample_alias_2=Input\nsample_group_2=2\ncel_file_2_1=input_1.CEL\n"
+                "cel_file_2_2=input_2.cel\n");
+}
+
+TEST_F(Cli, DatasetRefusesWhatTheWizardWouldRefuse) {
+  struct Case {
+    const char* name;
+    const char* table;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"chip", "IP\t1\tip_1.cel\tip_2.cel\nInput\t0\tinput_1.CEL\tinput_2.cel\n",
+       "Sample Input has group id 0! Group ids start at 1.\n"},
+      {"chip", "IP\t1\tip_1.cel\n", "Sample IP has fewer than 2 arrays!\n"},
+      {"chip", "IP\t1\tip_1.cel\tip_2.cel\nInput\t3\tinput_1.CEL\tinput_2.cel\n",
+       "Group 2 has no sample! Please respecify group ids so that group 1, 2, etc. each has at "
+       "least one sample!\n"},
+      {"../chip", "IP\t1\tip_1.cel\tip_2.cel\n",
+       "Please specify a dataset name that can be used as a file name!\n"},
+      {"chip", "IP\tone\tip_1.cel\tip_2.cel\n",
+       "expected a sample name, a tab and an integer group id\n"},
+      {"chip", "IP\t1\tip_1.cel\told.Cel\n", "no unused CEL file old.Cel in "},
+      {"chip", "IP\t1\tip_1.cel\tip_2.cel\nInput\t1\tip_1.cel\tinput_2.cel\n",
+       "no unused CEL file ip_1.cel in "},
+      {"chip", "IP\t1\tip_1.cel\tip_2.cel\tinput_1.CEL\n", "more CEL files than the 2 BPMAP"},
+  };
+  for (const auto& test : cases) {
+    const std::string table = scratch.Write("samples.tsv", test.table);
+    const CliRun run = Verb({"dataset", test.name, kTiling + "bpmap", kTiling + "cel", table});
+    EXPECT_EQ(run.status, 1) << test.table;
+    EXPECT_NE(run.err.find(test.error), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(workspace).find("affytilingexp"), std::string::npos) << test.table;
+  }
+  const CliRun missing = Verb({"dataset", "chip", "nothere", kTiling + "cel", "samples.tsv"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no such folder"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvan::cli

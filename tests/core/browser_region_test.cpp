@@ -16,7 +16,7 @@ using testing::RecordingPlatform;
 using testing::ScratchFolder;
 
 constexpr const char* kPeaksReload =
-    "http://127.0.0.1:32123/session?name=peaks&reload_session_ini_file=Reload";
+    "http://127.0.0.1:32321/session?name=peaks&reload_session_ini_file=Reload";
 
 class BrowserRegion : public ::testing::Test {
  protected:
@@ -25,7 +25,10 @@ class BrowserRegion : public ::testing::Test {
   ScratchFolder scratch;
   Installation installation;
 
-  BrowserRegion() { installation.ucscBase = "https://ucsc.example.org"; }
+  BrowserRegion() {
+    installation.ucscBase = "https://ucsc.example.org";
+    installation.serverPort = 32321;
+  }
 
   // A session written by an old Windows peak detection: CR LF line ends,
   // blanks around some lines, four tracks.

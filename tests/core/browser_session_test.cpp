@@ -3,6 +3,7 @@
 #include "browser/genome_session.h"
 #include "browser/item_session.h"
 #include "browser/session_url.h"
+#include "install/installation.h"
 #include "project/project.h"
 #include "recording_platform.h"
 #include "scratch_folder.h"
@@ -127,7 +128,7 @@ TEST_F(BrowserItemSession, MotifSessionIsWrittenOnceThenReused) {
   scratch.Write("browser/wwwroot/sessions/motif1.mat_browser.ini", expected + "# kept\n");
   EXPECT_EQ(GetItemSessionFile(*motif, sessions, platform), expectedPath);
   EXPECT_EQ(ReadFile(expectedPath), expected + "# kept\n");
-  EXPECT_EQ(MakeSessionUrl(expectedPath, true),
+  EXPECT_EQ(MakeSessionUrl(kDefaultServerPort, expectedPath, true),
             "http://127.0.0.1:32123/session?name=motif1.mat_browser&reload_session_ini_file=Reload");
   EXPECT_TRUE(platform.calls.empty());
 }
@@ -165,7 +166,7 @@ TEST_F(BrowserItemSession, UnwritableSessionsFolderGivesMessageAndEmptyPath) {
   const auto cel = Item(types::CEL, "/data/x.cel");
   EXPECT_EQ(GetItemSessionFile(*cel, scratch.path() + "no such folder/", platform), "");
   EXPECT_EQ(platform.messages, std::vector<std::string>{"Cannot open destination ini file!\n"});
-  EXPECT_EQ(MakeSessionUrl("", false), "http://127.0.0.1:32123/session?name=");
+  EXPECT_EQ(MakeSessionUrl(kDefaultServerPort, "", false), "http://127.0.0.1:32123/session?name=");
 }
 
 TEST(BrowserSessionName, DropsFolderAndLastExtensionOnly) {
@@ -181,10 +182,11 @@ TEST(BrowserSessionName, DropsFolderAndLastExtensionOnly) {
 
   CItem peaks(types::BROWSERINI, "peaks.ini");
   peaks.filePath = "/elsewhere/other name.ini";
-  EXPECT_EQ(MakeSessionUrl(peaks, false), "http://127.0.0.1:32123/session?name=peaks");
+  EXPECT_EQ(MakeSessionUrl(kDefaultServerPort, peaks, false), "http://127.0.0.1:32123/session?name=peaks");
   CItem noDot(types::BROWSERINI, "peaks");
-  EXPECT_EQ(MakeSessionUrl(noDot, true),
-            "http://127.0.0.1:32123/session?name=peaks&reload_session_ini_file=Reload");
+  EXPECT_EQ(MakeSessionUrl(32200, noDot, true),
+            "http://127.0.0.1:32200/session?name=peaks&reload_session_ini_file=Reload")
+      << "the installation's port";
 }
 
 }  // namespace

@@ -279,8 +279,11 @@ TEST_F(PeakDetection, TwoSampleOptionsReachTheCommandLine) {
     const bool withMultiplier =
         std::any_of(c.expected.begin(), c.expected.end(), [](const auto& e) { return e.first == "-e"; });
     ASSERT_EQ(arguments.size(), withMultiplier ? 38u : 36u) << c.label;
-    if (withMultiplier) EXPECT_EQ(arguments[36], "-e") << "the multiplier comes last";
-    if (!withMultiplier) EXPECT_EQ(std::find(arguments.begin(), arguments.end(), "-e"), arguments.end());
+    if (withMultiplier) {
+      EXPECT_EQ(arguments[36], "-e") << "the multiplier comes last";
+    } else {
+      EXPECT_EQ(std::find(arguments.begin(), arguments.end(), "-e"), arguments.end());
+    }
     for (const auto& [option, value] : c.expected) {
       const auto at = std::find(arguments.begin(), arguments.end(), option);
       ASSERT_NE(at, arguments.end()) << c.label << " " << option;
@@ -323,6 +326,11 @@ TEST_F(PeakDetection, TwoSampleChecksBothSelectionsBeforeEitherPath) {
        },
        "Please specify a project title!"},
       {[&](Form& f) {
+         FillTwoSample(f, "a/b");
+         f["FDRFile"].text.clear();
+       },
+       "Please specify a title that can be used as a file name!"},
+      {[&](Form& f) {
          FillTwoSample(f);
          f["FDRFile"].text.clear();
        },
@@ -357,18 +365,40 @@ TEST_F(PeakDetection, SessionFilesWithoutADefaultGenomeHoldOnlyTheResultTracks) 
   EXPECT_EQ(ReadFile(SessionFile("two")), Head(12) + twoTracks + GenomeTracks(10));
 }
 
-TEST_F(PeakDetection, ASessionThatCannotBeWrittenKeepsTheDialogOpen) {
-  const std::string cannot = "Cannot write parameter settings to argument file!";
+TEST_F(PeakDetection, ATitleThatCannotNameAFileKeepsTheDialogOpen) {
   // A title is a file name in the sessions folder: it cannot lead out of it.
   for (const std::string title : {"../escaped", "sub/p", "a\\b", "say \"x\""}) {
-    EXPECT_EQ(Run(cmd::OneSamplePeakDetection, [&](Form& f) { FillOneSample(f, title); }), cannot)
-        << title;
+    for (const int id : {cmd::OneSamplePeakDetection, cmd::TwoSamplePeakDetection}) {
+      EXPECT_EQ(Run(id,
+                    [&](Form& f) {
+                      if (id == cmd::OneSamplePeakDetection) FillOneSample(f, title);
+                      if (id == cmd::TwoSamplePeakDetection) FillTwoSample(f, title);
+                    }),
+                "Please specify a title that can be used as a file name!")
+          << title;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(installation.sessionsFolder + "../escaped.ini"));
-  std::filesystem::remove_all(installation.sessionsFolder);
-  EXPECT_EQ(Run(cmd::TwoSamplePeakDetection, [&](Form& f) { FillTwoSample(f); }), cannot);
+  EXPECT_TRUE(std::filesystem::is_empty(installation.sessionsFolder));
+  EXPECT_TRUE(platform.messages.empty());
   EXPECT_TRUE(ToolCalls().empty());
-  EXPECT_TRUE(project.BrowserSessions().empty());
+}
+
+TEST_F(PeakDetection, ASessionThatCannotBeWrittenIsReportedAndTheToolStillRuns) {
+  std::filesystem::remove_all(installation.sessionsFolder);
+  const std::vector<std::string> cannot = {"Cannot write parameter settings to argument file!"};
+  EXPECT_EQ(Run(cmd::OneSamplePeakDetection, [&](Form& f) { FillOneSample(f); }), std::nullopt);
+  EXPECT_EQ(platform.messages, cannot);
+  EXPECT_EQ(Run(cmd::TwoSamplePeakDetection, [&](Form& f) { FillTwoSample(f); }), std::nullopt);
+  EXPECT_EQ(platform.messages, std::vector<std::string>(2, cannot[0]));
+
+  EXPECT_EQ(ToolCalls().size(), 2u);
+  EXPECT_TRUE(project.BrowserSessions().empty()) << "the missing sessions are not added";
+  EXPECT_EQ(project.defaultBrowserSession(), nullptr);
+  EXPECT_EQ(project.AllBarSignals().size(), 2u + 3u + 7u);
+  ASSERT_EQ(project.RegionsCOD().size(), 2u);
+  EXPECT_EQ(project.RegionsCOD()[1]->filePath, exportFolder + "p2.cod");
+  EXPECT_EQ(platform.tables.size(), 2u);
 }
 
 TEST_F(PeakDetection, AFailedRunAddsNothingButLeavesTheSession) {

@@ -68,7 +68,7 @@ TEST_F(RegionOverlap, CountsInputWordsAndClampsTheOverlap) {
       {true, " /x/c.cod\t/x/d.cod \n", 0.25, "3", a->filePath + "  /x/c.cod\t/x/d.cod", "0.250000"},
       {false, "/x/c.cod /x/d.cod", 1.5, "2", "/x/c.cod /x/d.cod", "1.000000"},
       {false, "/x/c.cod /x/d.cod", -0.5, "2", "/x/c.cod /x/d.cod", "0.000000"},
-      // A path with a blank counts as two, as the tool will read it.
+      // Typed words that name no file count one by one, as the tool reads them.
       {false, "/x/my c.cod", 0, "2", "/x/my c.cod", "0.000000"},
   };
   for (const auto& c : cases) {
@@ -85,6 +85,36 @@ TEST_F(RegionOverlap, CountsInputWordsAndClampsTheOverlap) {
               (std::vector<std::string>{"-n", c.count, "-i", c.list, "-o", work + "ov", "-p",
                                         c.overlap}));
   }
+}
+
+TEST_F(RegionOverlap, RefusesAChosenFileWhosePathHoldsABlank) {
+  const std::string picked = scratch.Write("my c.cod", "r1\tchr1\t100\t200\t+\n");
+  CItem* blank = AddCod("in work.cod");  // its folder is "work dir"
+  const std::string refusal = "Paths with blanks cannot be passed to the overlap tool: ";
+  struct Case {
+    std::function<void(Form&)> fill;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      // Alone it would count as two inputs.
+      {[&](Form& f) { f["Inputs"].selection = {blank}; }, refusal + blank->filePath},
+      // As the picker fills the box: each path followed by a blank.
+      {[&](Form& f) {
+         f["Inputs"].selection = {a};
+         f["ExternalFiles"].text = b->filePath + " " + picked + " ";
+       },
+       refusal + picked},
+      {[&](Form& f) { f["ExternalFiles"].text = "\t" + picked + "\r\n"; }, refusal + picked},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(cmd::GetRegionOverlapSummary,
+                  [&](Form& f) {
+                    c.fill(f);
+                    f["OutputFile"].text = work + "ov";
+                  }),
+              c.message);
+  }
+  EXPECT_TRUE(ToolCalls().empty());
 }
 
 TEST_F(RegionOverlap, ChecksInOrder) {

@@ -97,16 +97,29 @@ TEST_F(InstallTest, OptionalSettingsAndTheirDefaults) {
   EXPECT_EQ(defaults.largeFileViewer, "");
   EXPECT_EQ(defaults.netAffxId, "");
   EXPECT_EQ(defaults.netAffxUserName, "");
-  EXPECT_EQ(defaults.netAffxPassword, "");
+  EXPECT_EQ(defaults.netAffxSource, "");
 
   scratch.Write("cwd/Korvan.ini",
                 "ucscbase=http://wrong\nUcscBase=https://genome-euro.ucsc.edu/\r\n"
-                "LargeFileViewer=/usr/bin/less -S\nNetAffxId=ABCDEFGH1234\nKorvan=/opt/k\n");
+                "LargeFileViewer=/usr/bin/less -S\nNetAffxId=ABCDEFGH1234\nKorvan=/opt/k\n"
+                "NetAffxSource=https://mirror.example/netaffx/\n");
   const Installation set = Discover(program).installation;
   EXPECT_EQ(set.ucscBase, "https://genome-euro.ucsc.edu");
   EXPECT_EQ(set.largeFileViewer, "/usr/bin/less -S");
   EXPECT_EQ(set.netAffxId, "ABCDEFGH1234");
+  EXPECT_EQ(set.netAffxSource, "https://mirror.example/netaffx/");
   EXPECT_EQ(set.installFolder, "/opt/k/");
+}
+
+TEST_F(InstallTest, ServerPortIsASettingWithItsDefault) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", 32123},           {"ServerPort=32200\n", 32200}, {"ServerPort= 32201\t\n", 32201},
+      {"ServerPort=0\n", 32123}, {"ServerPort=65536\n", 32123}, {"ServerPort=80x\n", 32123},
+      {"serverport=9\nServerPort=65535\n", 65535}};
+  for (const auto& [line, port] : cases) {
+    scratch.Write("cwd/Korvan.ini", line + "Korvan=/opt/k\n");
+    EXPECT_EQ(Discover(program).installation.serverPort, port) << line;
+  }
 }
 
 TEST_F(InstallTest, CreatedBesideWritableProgramThenReadAsItIs) {
@@ -177,23 +190,44 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}}, "/home/u/.local/share"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(InstallTest, UnreadableProgramPathCreatesNothingAndFallsBack) {
+  // "/" in place of the missing folder would create Korvan.ini at the root.
+  CurrentFolderGuard restore;
+  ASSERT_EQ(chdir(current.c_str()), 0);
+  const bool rootHadOne = std::filesystem::exists("/Korvan.ini");
+
+  const InstallDiscovery found = Discover("", {{"HOME", "/home/u"}});
+
+  EXPECT_EQ(found.outcome, InstallOutcome::Fallback);
+  EXPECT_EQ(std::filesystem::exists("/Korvan.ini"), rootHadOne);
+  EXPECT_FALSE(std::filesystem::exists(current + "Korvan.ini"));
+  const Installation& in = found.installation;
+  EXPECT_EQ(in.installFolder, "");
+  EXPECT_EQ(in.toolFolder, "bin/");
+  EXPECT_EQ(in.serverPath, "browser/track_server");
+  EXPECT_EQ(in.sessionsFolder, "/home/u/.local/share/korvan/wwwroot/sessions/");
+  EXPECT_TRUE(platform.calls.empty());
+}
+
 TEST_F(InstallTest, ProgramFolderIsTheFolderOfThisProgram) {
   // The tests and the fake tool are built into the same folder.
   EXPECT_EQ(ProgramFolder(), FolderOf(KORVAN_FAKE_TOOL));
 }
 
-TEST_F(InstallTest, RestartServerStartsInBrowserFolderEveryTime) {
+TEST_F(InstallTest, RestartServerStartsInBrowserFolderOnItsPortEveryTime) {
   CurrentFolderGuard restore;
-  scratch.Write("cwd/Korvan.ini", "Korvan=" + program + "\n");
+  ASSERT_EQ(chdir(current.c_str()), 0);
+  scratch.Write("cwd/Korvan.ini", "Korvan=" + program + "\nServerPort=32200\n");
   const Installation in = Discover(program).installation;
-  const std::string browser = scratch.Folder("opt/korvan app/browser");
+  scratch.Folder("opt/korvan app/browser");
 
   RestartServer(platform, in);
   RestartServer(platform, in);
 
-  const std::string launch = in.serverPath + " @ " + in.browserFolder;
+  const std::string launch = in.serverPath + " --port 32200 @ " + in.browserFolder;
   EXPECT_THAT(platform.launched, ElementsAre(launch, launch));
-  EXPECT_EQ(WithTrailingBackslash(CurrentFolder()), browser);
+  EXPECT_EQ(WithTrailingBackslash(CurrentFolder()), current)
+      << "a project never saved keeps its log out of the installation";
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -207,7 +241,8 @@ TEST_F(InstallTest, RestartServerWithMissingBrowserFolderStillTries) {
 
   RestartServer(platform, in);
 
-  EXPECT_THAT(platform.launched, ElementsAre(in.serverPath + " @ " + in.browserFolder));
+  EXPECT_THAT(platform.launched,
+              ElementsAre(in.serverPath + " --port 32123 @ " + in.browserFolder));
   EXPECT_EQ(WithTrailingBackslash(CurrentFolder()), current);
   EXPECT_TRUE(platform.messages.empty());
 }

@@ -47,7 +47,8 @@ struct RouteCase {
 
 TEST_F(ItemDisplay, RoutesEachTypeToItsViewer) {
   const std::string sessions = installation.sessionsFolder;
-  const std::string server = "openUrl: http://127.0.0.1:32123/session?name=";
+  installation.serverPort = 32200;  // the installation's port, in every address
+  const std::string server = "openUrl: http://127.0.0.1:32200/session?name=";
   const std::string reload = "&reload_session_ini_file=Reload";
   const RouteCase cases[] = {
       {types::BROWSERINI, "peaks.ini", {server + "peaks"}, {server + "peaks"}},
@@ -88,6 +89,38 @@ TEST_F(ItemDisplay, UnwritableItemSessionStillOpensTheServerAfterItsMessage) {
             (std::vector<std::string>{
                 "message: Cannot open destination ini file!\n",
                 "openUrl: http://127.0.0.1:32123/session?name=&reload_session_ini_file=Reload"}));
+}
+
+TEST_F(ItemDisplay, WithoutADesktopProgramTheFileOrAddressIsShownAndCopied) {
+  platform.desktopOpens = false;
+  struct Case {
+    TypeCode type;
+    const char* name;
+    std::string message;
+    std::string clipboard;
+  };
+  const Case cases[] = {
+      {types::CONS, "c.cons",
+       "No program is set up to open /data/c.cons. It has been copied to the clipboard, so you "
+       "can open it by hand.",
+       "/data/c.cons"},
+      {types::BROWSERINI, "peaks.ini",
+       "No web browser could be started for http://127.0.0.1:32123/session?name=peaks. It has "
+       "been copied to the clipboard, so you can open it by hand.",
+       "http://127.0.0.1:32123/session?name=peaks"},
+  };
+  for (const Case& c : cases) {
+    platform.messages.clear();
+    DisplayItem(project, installation, platform, *Item(c.type, c.name));
+    EXPECT_EQ(platform.messages, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(platform.clipboard, c.clipboard);
+  }
+
+  // Without a clipboard the message does not promise one.
+  platform.hasClipboardOwner = false;
+  platform.messages.clear();
+  DisplayItem(project, installation, platform, *Item(types::FASTA, "s.fa"));
+  EXPECT_EQ(platform.messages, std::vector<std::string>{"No program is set up to open /data/s.fa."});
 }
 
 // The detached viewer reports nothing back; its call counter, the last file

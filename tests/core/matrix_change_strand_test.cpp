@@ -1,6 +1,7 @@
 // "Change Strand": lines and fields reversed, the file rewritten in place.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -56,6 +57,16 @@ TEST(MatrixChangeStrand, TwiceGivesTheMatrixBack) {
   ChangeStrand(path, platform);
   ChangeStrand(path, platform);
   EXPECT_EQ(testing::ReadFile(path), "1 2 3 4\n5 6 7 8\n");
+}
+
+TEST(MatrixChangeStrand, ReadOnlyMatrixKeepsItsContentSilently) {
+  testing::ScratchFolder scratch;
+  const std::string path = scratch.Write("m.mat", "1 2 3 4\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);  // read-only even for root, as the writer sees it
+  testing::RecordingPlatform platform;
+  EXPECT_FALSE(ChangeStrand(path, platform));
+  EXPECT_EQ(testing::ReadFile(path), "1 2 3 4\n");
+  EXPECT_TRUE(platform.calls.empty());
 }
 
 TEST(MatrixChangeStrand, MissingFileIsReportedAndNotCreated) {

@@ -130,6 +130,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RunnerCommandTest, LogThatCannotBeOpenedGivesCommandFailedDespiteCapture) {
+  Configure("exit=2\nstdout=captured anyway\n");
+  // A folder where the log should be: it cannot be opened, not even by root.
+  scratch.Folder("work dir/commands.log");
+  EXPECT_EQ(RunCommand(platform, false, Tool("csstat"), work, true), 2);
+  EXPECT_THAT(platform.messages, ElementsAre("Command failed"));
+  EXPECT_EQ(ReadFile(work + "output.tmp"), "captured anyway\n") << "the capture itself worked";
+  EXPECT_EQ(Calls().size(), 1u) << "the command still ran";
+}
+
 TEST_F(RunnerCommandTest, FailingWithoutCaptureRemovesOldCaptureFile) {
   Configure("exit=1\n");
   scratch.Write("work dir/output.tmp", "stale line\n");

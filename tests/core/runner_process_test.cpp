@@ -71,20 +71,20 @@ TEST(RunnerLaunchHiddenTest, StartsProgramInItsFolderWithoutWaiting) {
   ASSERT_TRUE(testing::InstallFakeTool(browser, "track_server"));
   testing::WriteFakeToolConf(browser, "stdout=to /dev/null\n");
 
-  EXPECT_TRUE(LaunchHidden(browser + "track_server", browser));
+  EXPECT_TRUE(LaunchHidden(browser + "track_server", {"--port", "32124"}, browser));
 
   const auto calls = WaitForCalls(browser);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].folder + "/", browser);
-  EXPECT_TRUE(calls[0].arguments.empty());
+  EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"--port", "32124"}));
 }
 
 TEST(RunnerLaunchHiddenTest, ReportsProgramThatCannotStart) {
   ScratchFolder scratch;
-  EXPECT_FALSE(LaunchHidden(scratch.path() + "browser/track_server", scratch.path()));
-  EXPECT_FALSE(LaunchHidden("", scratch.path()));
+  EXPECT_FALSE(LaunchHidden(scratch.path() + "browser/track_server", {}, scratch.path()));
+  EXPECT_FALSE(LaunchHidden("", {}, scratch.path()));
   ASSERT_TRUE(testing::InstallFakeTool(scratch.path(), "track_server"));
-  EXPECT_FALSE(LaunchHidden(scratch.path() + "track_server", scratch.path() + "missing folder"));
+  EXPECT_FALSE(LaunchHidden(scratch.path() + "track_server", {}, scratch.path() + "missing folder"));
 }
 
 }  // namespace

@@ -72,6 +72,25 @@ TEST_F(Settings, ChangesMadeByAnotherWriterAreSeen) {
   EXPECT_EQ(dialog.ReadInt("RegionLength", 0), 8000);
 }
 
+TEST_F(Settings, ABatchSavesOnceAndKeepsItsValuesAgainstTheFile) {
+  const std::string path = scratch.path() + "a.kvs.dd";
+  project.settings().Bind(path);
+  MatchControlSettings dialog(&project);
+  dialog.length = 900;
+  const int before = project.settings().saves();
+  {
+    ProjectSettingsFile::Batch batch(project.settings());
+    dialog.Exchange(true);
+    EXPECT_EQ(project.settings().saves(), before) << "nothing reaches the file inside the batch";
+    // Another writer's change must not drop the values still to be saved.
+    scratch.Write("a.kvs.dd", "[Other]\nKey=1\n");
+    EXPECT_EQ(dialog.ReadInt("RegionLength", 0), 900);
+  }
+  EXPECT_EQ(project.settings().saves(), before + 1);
+  EXPECT_EQ(ReadFile(path),
+            "[GetMatchControl]\nRegionLength=900\nRepeatNumber=2\nRemoveOverlapping=0\n");
+}
+
 TEST_F(Settings, TextKeepsItsLinesAndAnEmptyTextKeepsTheOldValue) {
   MatchControlSettings dialog(&project);  // never opened: kept in memory
   dialog.storing = true;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,56 @@ TEST(TableSort, HeaderStaysOutOfTheSortAndUnknownColumnsAreIgnored) {
   const std::string text = "#zz\tv\nb\t2\na\t1\n";
   EXPECT_EQ(AfterClicks(text, {0}), (Ids{"a", "b"}));
   EXPECT_EQ(AfterClicks(text, {5}), (Ids{"b", "a"}));
+}
+
+// A prefix without digits: n written with the letters a to z.
+std::string Letters(unsigned n) {
+  std::string text = "p";
+  for (; n > 0; n /= 26) text.push_back(static_cast<char>('a' + n % 26));
+  return text;
+}
+
+// Any click sequence gives the order of a stable sort that compares every
+// criterion in turn, whether a column has few distinct prefixes or more than
+// are hashed.
+TEST(TableSort, ClickSequencesMatchAFullComparisonOfEveryCriterion) {
+  std::mt19937 random(7);
+  const std::vector<std::string> fewPrefixes = {"chr", "chrX", "", "scaffold_", "chrY"};
+  for (const int distinctPrefixes : {5, 6000}) {
+    SCOPED_TRACE(distinctPrefixes);
+    std::string text;
+    const int rows = 5000;
+    for (int row = 0; row < rows; ++row) {
+      text += "r" + std::to_string(row);
+      for (int column = 1; column <= 3; ++column) {
+        const std::string prefix = distinctPrefixes > 5 && column == 1
+                                       ? Letters(random() % 100000)
+                                       : fewPrefixes[random() % fewPrefixes.size()];
+        text += "\t" + prefix + (random() % 4 == 0 ? "" : std::to_string(random() % 9));
+      }
+      text += "\n";
+    }
+    for (int trial = 0; trial < 10; ++trial) {
+      TableDocument table("t.txt", TableKind::TXT, nullptr);
+      table.loadText(text);
+      const TableCells& cells = table.rows();
+      std::vector<std::uint32_t> expected(static_cast<std::size_t>(rows));
+      for (std::uint32_t row = 0; row < expected.size(); ++row) expected[row] = row;
+      for (int click = 0; click < 6; ++click) table.sortByColumn(1 + random() % 3);
+      const auto criteria = table.sortCriteria();
+      std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (const SortCriterion& c : criteria) {
+          const int order = CompareSortKeys(MakeSortKey(cells.cell(a, c.column)),
+                                            MakeSortKey(cells.cell(b, c.column)));
+          if (order != 0) return c.ascending ? order < 0 : order > 0;
+        }
+        return false;
+      });
+      for (std::size_t item = 0; item < expected.size(); ++item) {
+        ASSERT_EQ(table.rowOfItem(item), expected[item]) << "trial " << trial << ", item " << item;
+      }
+    }
+  }
 }
 
 TEST(TableSort, ReloadingForgetsTheCriteria) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "project/project.h"
@@ -178,6 +179,18 @@ TEST_F(Workspace, OpenFailsOnMissingOrSectionlessFile) {
   EXPECT_EQ(platform.messages, (std::vector<std::string>{"Failed to open file", "Failed to open file"}));
 }
 
+TEST_F(Workspace, AnEmptyProjectSavedOpensAgain) {
+  const std::string path = scratch.path() + "empty.kvs";
+  ASSERT_TRUE(project.SaveWorkspace(path));
+  CKorvanProject reopened(platform);
+  EXPECT_TRUE(reopened.OpenWorkspace(path));
+  EXPECT_TRUE(platform.messages.empty());
+  for (int index = 0; index < kCategoryCount; ++index) {
+    EXPECT_TRUE(reopened.categoryAt(index).children.empty()) << index;
+  }
+  EXPECT_EQ(reopened.name, "empty.kvs");
+}
+
 TEST_F(Workspace, OpeningMakesItsFolderCurrentAndBindsTheSettingsFile) {
   const std::string folder = scratch.Folder("p");
   scratch.Write("p/a.kvs.dd", "[options]\noutputCommandToClipboard=1\n");
@@ -205,8 +218,12 @@ TEST_F(Workspace, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   scratch.Write("blocked.kvs/inside", "still here");
   EXPECT_FALSE(project.SaveWorkspace(blocked.substr(0, blocked.size() - 1)));
   EXPECT_FALSE(project.SaveWorkspace(scratch.path() + "no/such/folder.kvs"));
-  EXPECT_EQ(platform.messages, (std::vector<std::string>{"Couldn't open destination file!",
-                                                         "Couldn't open destination file!"}));
+  // A file made read-only (its write bits, which hold even for root).
+  const std::string readOnly = scratch.Write("read-only.kvs", "[item1]\ntype=bed\nfile_path=/r\n");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  EXPECT_FALSE(project.SaveWorkspace(readOnly));
+  EXPECT_EQ(ReadFile(readOnly), "[item1]\ntype=bed\nfile_path=/r\n");
+  EXPECT_EQ(platform.messages, std::vector<std::string>(3, "Couldn't open destination file!"));
   EXPECT_TRUE(project.isModified());
   EXPECT_EQ(project.filePath, path);
   EXPECT_EQ(ReadFile(blocked + "inside"), "still here");
@@ -243,15 +260,19 @@ TEST_F(Workspace, HostileFilesNeverCrashOrHang) {
     oddSections += "[item" + std::string(static_cast<std::size_t>(i % 50), '\x01') + "]\ntype=\x02\n";
   }
   const std::string cases[] = {
-      "", binary, full.substr(0, full.size() / 2), full.substr(0, 777),
-      "[item1]\ntype=cod\nfile_path=" + std::string(100 * 1024 * 1024, 'p') + "\n", oddSections,
+      "", binary, full.substr(0, full.size() / 2), full.substr(0, 777), oddSections,
       "[item1]\ntype=affytilingexp\nitem_name=x\nbpmap_num=2147483647\nbpmap_file_1=a\n",
       "[item1]\ntype=bartilingexp\nitem_name=x\nlib_num=-5\nsample_num=99\n"};
   for (const auto& text : cases) {
     CKorvanProject fresh(platform);
     fresh.OpenWorkspace(scratch.Write("hostile.kvs", text));
   }
-  SUCCEED();
+
+  // A value longer than a reader sees is cut, never taken whole.
+  const std::string longPath(4096, 'p');
+  ASSERT_TRUE(Open("[item1]\ntype=cod\nfile_path=" + longPath + "\n"));
+  EXPECT_EQ(First(category::GenomicRegions).filePath, longPath.substr(0, 1023));
+  EXPECT_EQ(First(category::GenomicRegions).name, longPath.substr(0, 1023));
 }
 
 }  // namespace

@@ -14,32 +14,8 @@
 namespace korvan::gui {
 namespace {
 
-using testing::GuiTest;
-
-class CommandDialogTest : public GuiTest {
+class CommandDialogTest : public testing::MatchedControlTest {
  protected:
-  ProjectDocument* document = nullptr;
-  std::string tools;
-
-  void SetUp() override {
-    GuiTest::SetUp();
-    tools = scratch.Folder("Korvan Install/bin");
-    Installation installation = workbench->installation();
-    installation.toolFolder = tools;
-    workbench->setInstallation(installation);
-    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
-    korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
-    document = workbench->newProject();
-    const std::string genomePath = scratch.Write(
-        "hg18.kvs",
-        "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\nannot_path=annotation\n"
-        "annot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\nannot_file_1=refGene.txt\n");
-    ASSERT_TRUE(document->project().LoadGenomeDatabaseFile(genomePath));
-    document->project().AddOutputItem(types::COD, 1, "peaks.cod",
-                                      scratch.Write("peaks.cod", "r\tchr1\t1\t2\n"));
-    document->project().SetCurrentItem(document->project().RegionsCOD().front());
-  }
-
   // Runs the steps on the command's dialog once it is showing.
   void WhenDialogShows(std::function<void(FormDialog&)> steps) {
     QTimer::singleShot(0, [steps] {
@@ -100,6 +76,61 @@ TEST_F(CommandDialogTest, CodContextEntriesRunTheirCommands) {
   EXPECT_TRUE(document->handlesCommand(cmd::NeighboringGenes)) << "Annotate with nearest Genes";
   EXPECT_TRUE(document->handlesCommand(cmd::ExtendRegions));
   EXPECT_TRUE(document->handlesCommand(cmd::GetSequence));
+}
+
+TEST_F(CommandDialogTest, MotifContextEntriesRunTheirCommandsOnTheRightClickedItem) {
+  CKorvanProject& project = document->project();
+  project.AddOutputItem(types::MAT, 1, "a.mat", scratch.Write("a.mat", "1\n"));
+  project.AddOutputItem(types::MAT, 1, "b.mat", scratch.Write("b.mat", "1\n"));
+  project.AddOutputItem(types::MATL, 1, "set.matl", scratch.Write("set.matl", "a.mat\n"));
+  document->refreshViews();
+  CItem* first = project.MotifMatrices().front();
+  CItem* list = project.MotifMatrixLists().front();
+  struct Case {
+    CItem* item;
+    int id;
+    const char* caption;
+  };
+  for (const Case& c : {Case{first, cmd::SingleMatrixToCod, "Motif Mapping (Matrix)"},
+                        Case{first, cmd::SingleMatrixEnrichment, "Motif Enrichment Curve"},
+                        Case{list, cmd::MultipleMatrixEnrichment, "Motif Enrichment Level Comparison"}}) {
+    SCOPED_TRACE(c.caption);
+    project.SetCurrentItem(project.MotifMatrices().back());
+    bool shown = false;
+    WhenDialogShows([&](FormDialog& dialog) {
+      shown = true;
+      EXPECT_EQ(dialog.windowTitle(), c.caption);
+      EXPECT_EQ(static_cast<QComboBox*>(dialog.control("MotifFile"))->currentText(),
+                QString::fromStdString(c.item->name));
+      dialog.reject();
+    });
+    ExplorerWindow* explorer = document->explorer();
+    explorer->prepareContextMenu(ExplorerWindow::NodeOf(*c.item));
+    explorer->contextEntryChosen(ExplorerWindow::NodeOf(*c.item), c.id);
+    EXPECT_TRUE(shown);
+  }
+}
+
+TEST_F(CommandDialogTest, MotifOptionsEnableTheirBoxesAsTheyAreClicked) {
+  WhenDialogShows([&](FormDialog& dialog) {
+    const auto enabled = [&](const char* key) { return dialog.control(key)->isEnabled(); };
+    EXPECT_FALSE(enabled("BGOrde"));
+    dialog.button("BGType", 1)->click();
+    EXPECT_TRUE(enabled("BGOrde"));
+    EXPECT_FALSE(dialog.button("CSType", 0)->isEnabled()) << "the filter is off";
+    EXPECT_FALSE(enabled("CSPercent"));
+    static_cast<QAbstractButton*>(dialog.control("bCS"))->click();
+    EXPECT_TRUE(dialog.button("CSType", 1)->isEnabled());
+    EXPECT_TRUE(enabled("CSPercent"));
+    EXPECT_FALSE(enabled("CS1"));
+    dialog.button("CSType", 1)->click();
+    EXPECT_FALSE(enabled("CSPercent"));
+    EXPECT_TRUE(enabled("CS1"));
+    static_cast<QAbstractButton*>(dialog.control("bCS"))->click();
+    EXPECT_FALSE(enabled("CS1")) << "the filter governs both boxes";
+    dialog.reject();
+  });
+  window().dispatch(cmd::SingleMatrixToCod);
 }
 
 TEST_F(CommandDialogTest, GenomeConfigurationsSetTheGenomesDefaults) {

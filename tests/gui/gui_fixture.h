@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <memory>
 
+#include "fake_tool_records.h"
 #include "main_window.h"
+#include "project/item_types.h"
 #include "project_document.h"
 #include "recording_platform.h"
 #include "scratch_folder.h"
@@ -29,6 +31,10 @@ class GuiPlatform : public korvan::testing::RecordingPlatform {
   void refreshViews(CKorvanProject& project) override {
     RecordingPlatform::refreshViews(project);
     workbench_.refreshViews(project);
+  }
+  // Tools run under the real progress window, as in the workbench.
+  std::unique_ptr<RunMonitor> WatchRun(const std::string& command) override {
+    return workbench_.watchRun(command);
   }
 
  private:
@@ -60,6 +66,41 @@ class GuiTest : public ::testing::Test {
   }
 
   MainWindow& window() { return workbench->mainWindow(); }
+
+  // Makes a tool folder the installation's and links the recording fake
+  // tool into it under the name; the folder, or "" when the link failed.
+  std::string InstallFakeTool(const std::string& name) {
+    const std::string tools = scratch.Folder("Korvan Install/bin");
+    Installation installation = workbench->installation();
+    installation.toolFolder = tools;
+    workbench->setInstallation(installation);
+    return korvan::testing::InstallFakeTool(tools, name) ? tools : std::string();
+  }
+};
+
+// A new project ready for Get Matched Control Regions: a genome database
+// with its annotation, one COD item made current, and the recording fake
+// tool in the installation's tool folder.
+class MatchedControlTest : public GuiTest {
+ protected:
+  ProjectDocument* document = nullptr;
+  std::string tools;
+
+  void SetUp() override {
+    GuiTest::SetUp();
+    tools = InstallFakeTool("annot_matched_control");
+    ASSERT_FALSE(tools.empty());
+    korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
+    document = workbench->newProject();
+    const std::string genomePath = scratch.Write(
+        "hg18.kvs",
+        "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\nannot_path=annotation\n"
+        "annot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\nannot_file_1=refGene.txt\n");
+    ASSERT_TRUE(document->project().LoadGenomeDatabaseFile(genomePath));
+    document->project().AddOutputItem(types::COD, 1, "peaks.cod",
+                                      scratch.Write("peaks.cod", "r\tchr1\t1\t2\n"));
+    document->project().SetCurrentItem(document->project().RegionsCOD().front());
+  }
 };
 
 }  // namespace korvan::gui::testing

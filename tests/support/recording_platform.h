@@ -24,7 +24,7 @@ class RecordingPlatform : public Platform {
   std::vector<std::string> calls;
   std::vector<std::string> messages;
   std::vector<std::string> questions;
-  std::vector<std::string> launched;  // "program @ folder"
+  std::vector<std::string> launched;  // "program arguments... @ folder"
   std::vector<OpenedTable> tables;
   std::vector<std::string> shellOpened;
   std::vector<std::string> urls;
@@ -37,6 +37,7 @@ class RecordingPlatform : public Platform {
   std::deque<std::optional<std::string>> saveFileAnswers;
   std::deque<std::optional<std::string>> chooseFolderAnswers;
   bool launchSucceeds = true;
+  bool desktopOpens = true;  // false: no desktop program for files and URLs
 
   void message(const std::string& text) override {
     calls.push_back("message: " + text);
@@ -68,17 +69,23 @@ class RecordingPlatform : public Platform {
     clipboard = text;
     return true;
   }
-  void shellOpen(const std::string& path) override {
+  bool shellOpen(const std::string& path) override {
     calls.push_back("shellOpen: " + path);
     shellOpened.push_back(path);
+    return desktopOpens;
   }
-  void openUrl(const std::string& url) override {
+  bool openUrl(const std::string& url) override {
     calls.push_back("openUrl: " + url);
     urls.push_back(url);
+    return desktopOpens;
   }
-  bool launchHidden(const std::string& program, const std::string& folder) override {
-    calls.push_back("launchHidden: " + program + " @ " + folder);
-    launched.push_back(program + " @ " + folder);
+  bool launchHidden(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& folder) override {
+    std::string line = program;
+    for (const std::string& argument : arguments) line += " " + argument;
+    line += " @ " + folder;
+    calls.push_back("launchHidden: " + line);
+    launched.push_back(line);
     return launchSucceeds;
   }
   void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override {

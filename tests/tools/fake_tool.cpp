@@ -23,16 +23,22 @@
 //                       every argument ending with one of these is created
 //   stdout=TEXT         one line for standard output; repeat the key for
 //   stderr=TEXT           more lines, printed in order
+//   wait_for=PATH       after printing, wait until this file exists (at most
+//                       a minute) before exiting; a relative path is taken
+//                       from its folder. Keeps a run going while a test acts.
 // An output file holds "NAME output\n".
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_tool_record_format.h"
@@ -141,6 +147,15 @@ std::vector<std::string> OutputsNamed(const Settings& settings,
   return outputs;
 }
 
+void WaitForFile(const Identity& self, std::string path) {
+  if (path.empty()) return;
+  if (path.front() != '/') path = self.folder + path;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 void PrintLines(const Settings& settings, const std::string& key, std::FILE* stream) {
   const auto [first, last] = settings.equal_range(key);
   for (auto it = first; it != last; ++it) std::fprintf(stream, "%s\n", it->second.c_str());
@@ -170,6 +185,7 @@ int main(int argc, char** argv) {
   }
   PrintLines(settings, "stdout", stdout);
   PrintLines(settings, "stderr", stderr);
+  WaitForFile(self, Setting(settings, "wait_for", ""));
 
   const int call = NextCallNumber(self.folder);
   const int failCall = std::atoi(Setting(settings, "fail_call", "0").c_str());

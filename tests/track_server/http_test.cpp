@@ -236,6 +236,28 @@ TEST_F(TrackServerTest, SecondStartExitsAtOnceAndTheFirstKeepsServing) {
   expect_serving();
 }
 
+TEST_F(TrackServerTest, TellsItsSessionsFolderAndGivesWayOnlyToItsOwn) {
+  const std::string served = fs::canonical(sessions_).string();
+  auto res = get("/");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->get_header_value("X-Sessions-Folder"), served);
+  EXPECT_NE(res->body.find("Sessions folder: <code>" + served + "</code>"), std::string::npos);
+
+  // The same folder named another way is the same installation.
+  ServerProcess same({"--port", std::to_string(server_.port), "--sessions", "sessions/"}, root_);
+  EXPECT_EQ(same.wait(), 0) << same.drain_stderr();
+
+  fs::create_directories(root_ / "other sessions");
+  ServerProcess other({"--port", std::to_string(server_.port), "--sessions", (root_ / "other sessions").string()});
+  EXPECT_EQ(other.wait(), 1);
+  const std::string error = other.drain_stderr();
+  EXPECT_NE(error.find("port " + std::to_string(server_.port) + " is used by another track_server, which serves " +
+                       served + ", not " + fs::canonical(root_ / "other sessions").string()),
+            std::string::npos)
+      << error;
+  expect_serving();
+}
+
 TEST_F(TrackServerTest, OversizeRequestsAreRefused) {
   std::string many_headers = "GET / HTTP/1.1\r\nHost: x\r\n";
   for (int i = 0; i < 100000; ++i) many_headers += "X-" + std::to_string(i) + ": v\r\n";

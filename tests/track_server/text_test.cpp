@@ -61,6 +61,13 @@ TEST(Query, DecodesEscapesButKeepsPlus) {
   for (const Case& c : cases) EXPECT_EQ(query_param(c.target, c.key), c.value) << c.target;
 }
 
+TEST(Query, AnyFolderFitsInAHeaderAndComesBack) {
+  const std::string folder = "/srv/my sessions/100%/\xc3\xa9\r\n";
+  const std::string encoded = percent_encode(folder);
+  EXPECT_EQ(encoded, "/srv/my%20sessions/100%25/%C3%A9%0D%0A");
+  EXPECT_EQ(percent_decode(encoded), folder);
+}
+
 TEST(DisplayText, AlwaysValidUtf8AndEscaped) {
   EXPECT_EQ(html_escape("<a href=\"x\">&'</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;&lt;/a&gt;");
   // UTF-8 kept, single bytes taken as Windows-1252

@@ -1,11 +1,11 @@
 #include "browser/browser_window.h"
 
-#include "platform.h"
+#include "desktop_open.h"
 
 namespace korvan {
 
 void OpenUrlInBrowserWindow(Platform& platform, const std::string& url) {
-  platform.openUrl(url);
+  OpenUrlWithDesktop(platform, url);
 }
 
 }  // namespace korvan

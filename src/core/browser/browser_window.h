@@ -8,7 +8,8 @@ namespace korvan {
 class Platform;
 
 // Opens the URL in the desktop's web browser, which reuses its open window
-// or makes a new one. Failures are the desktop's to show; nothing comes back.
+// or makes a new one. Without a browser the person gets the address to open
+// by hand.
 void OpenUrlInBrowserWindow(Platform& platform, const std::string& url);
 
 }  // namespace korvan

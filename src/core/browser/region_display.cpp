@@ -41,7 +41,7 @@ void ShowRegionInBrowser(CKorvanProject* project, const Installation& installati
     platform.message(Sprintf(kCannotOpenBrowserIni, session->filePath.c_str()));
     return;
   }
-  OpenUrlInBrowserWindow(platform, MakeSessionUrl(*session, true));
+  OpenUrlInBrowserWindow(platform, MakeSessionUrl(installation.serverPort, *session, true));
 }
 
 }  // namespace korvan

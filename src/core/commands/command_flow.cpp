@@ -36,6 +36,15 @@ void ExchangeFirstFile(const CDialogSupport& support, const std::string& key, Fi
   if (!support.storing) field.text = first.front();
 }
 
+// The radio group's choice as a combo box of its options.
+void ExchangeOptionText(const CDialogSupport& support, const std::string& key, Field& field) {
+  ComboBoxState combo;
+  combo.entries = field.options;
+  combo.current = field.number;
+  support.ExchangeComboText(key, combo);
+  if (!support.storing) field.number = combo.current;
+}
+
 }  // namespace
 
 Form PrepareForm(Command& command, const CommandContext& context) {
@@ -50,6 +59,7 @@ Form PrepareForm(Command& command, const CommandContext& context) {
         field.item = ItemAt(field.candidates, LastFlaggedIndex(field.candidates, &CItem::defaultFlag));
         break;
       case FieldKind::SourcePair:
+      case FieldKind::Item:
         field.candidates = (context.project.*field.query)();
         SortAsListed(field.candidates);
         field.item = ItemAt(field.candidates, LastFlaggedIndex(field.candidates, &CItem::currentFlag));
@@ -71,11 +81,12 @@ Form PrepareForm(Command& command, const CommandContext& context) {
 }
 
 void ExchangeSettings(const Command& command, Form& form, CKorvanProject& project, bool storing) {
-  const std::string section = command.settingsSection();
-  if (section.empty()) return;
-  CDialogSupport support(section, &project);
-  support.storing = storing;
+  ProjectSettingsFile::Batch batch(project.settings());
   for (const Setting& setting : form.settings) {
+    const std::string section = setting.section.empty() ? command.settingsSection() : setting.section;
+    if (section.empty()) continue;
+    CDialogSupport support(section, &project);
+    support.storing = storing;
     if (setting.kind == Setting::StoreOnly) {
       if (!storing) continue;
       for (const auto& [key, value] : form.derived) {
@@ -105,12 +116,22 @@ void ExchangeSettings(const Command& command, Form& form, CKorvanProject& projec
       case Setting::FirstFile:
         ExchangeFirstFile(support, setting.key, field);
         break;
+      case Setting::OptionText:
+        ExchangeOptionText(support, setting.key, field);
+        break;
     }
   }
 }
 
-std::optional<std::string> ConfirmForm(Command& command, Form& form,
-                                       const CommandContext& context) {
+std::optional<std::string> ConfirmForm(Command& command, Form& form, const CommandContext& context,
+                                       std::optional<int> shownPage) {
+  if (shownPage) {
+    if (auto message = command.LeavePage(*shownPage, form, context)) return message;
+  } else {
+    for (int page = 0; page < static_cast<int>(form.pages.size()); ++page) {
+      if (auto message = command.LeavePage(page, form, context)) return message;
+    }
+  }
   if (auto message = command.Validate(form, context)) return message;
   ExchangeSettings(command, form, context.project, true);
   return std::nullopt;
@@ -120,6 +141,10 @@ CommandOutcome RunCommandFlow(Command& command, const CommandContext& context,
                               const DialogRunner& dialog) {
   if (command.checksGenomesFirst() && context.project.GenomeDatabases().empty()) {
     context.platform.message(kNoGenomes);
+    return CommandOutcome::Refused;
+  }
+  if (auto refusal = command.OpeningRefusal(context.project)) {
+    context.platform.message(*refusal);
     return CommandOutcome::Refused;
   }
   Form form = PrepareForm(command, context);

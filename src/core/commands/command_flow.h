@@ -19,9 +19,11 @@ inline constexpr const char* kNoGenomes =
 // shows the guard's message and opens with empty lists.
 Form PrepareForm(Command& command, const CommandContext& context);
 
-// OK: the checks in order; when they pass, the settings are stored.
-std::optional<std::string> ConfirmForm(Command& command, Form& form,
-                                       const CommandContext& context);
+// OK: the checks in order; when they pass, the settings are stored. A
+// property sheet first leaves the page it shows; without a shown page
+// (korvan-cli shows none) every page is left in tab order.
+std::optional<std::string> ConfirmForm(Command& command, Form& form, const CommandContext& context,
+                                       std::optional<int> shownPage = std::nullopt);
 
 // Shows the form and returns true when it was confirmed (after ConfirmForm
 // passed); false when it was cancelled.

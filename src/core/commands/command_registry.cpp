@@ -2,15 +2,20 @@
 
 #include "commands/conversion/conversion_commands.h"
 #include "commands/genome/genome_commands.h"
+#include "commands/motif/gibbs_sampler.h"
+#include "commands/motif/motif_commands.h"
 #include "commands/sequencing/sequencing_commands.h"
+#include "commands/tiling_signal/tiling_signal_commands.h"
+#include "commands/tiling/tiling_commands.h"
 
 namespace korvan {
 
 const std::vector<CommandFactory>& CommandFactories() {
   static const std::vector<CommandFactory> factories = [] {
     std::vector<CommandFactory> all;
-    for (auto* family : {GenomeCommandFactories, ConversionCommandFactories,
-                         AlignmentCommandFactories, PeakCommandFactories}) {
+    for (auto* family : {GenomeCommandFactories, ConversionCommandFactories, MotifCommandFactories,
+                         GibbsCommandFactories, AlignmentCommandFactories, PeakCommandFactories,
+                         TilingCommandFactories, TilingSignalCommandFactories}) {
       for (auto& factory : family()) all.push_back(std::move(factory));
     }
     return all;

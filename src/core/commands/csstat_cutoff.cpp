@@ -11,17 +11,11 @@ namespace korvan {
 
 namespace {
 
-// The counted lines: trimmed, neither empty nor a "#" comment.
+// The counted lines: neither empty nor a "#" comment.
 std::vector<double> CountedValues(const std::string& text) {
   std::vector<double> values;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line = Trim(std::string_view(text).substr(start, end - start), " \t\r\n");
-    start = end + 1;
-    if (line.empty() || line.front() == '#') continue;
-    values.push_back(ToDouble(line));
+  for (const std::string_view line : TrimmedNonEmptyLines(text)) {
+    if (line.front() != '#') values.push_back(ToDouble(line));
   }
   return values;
 }

@@ -20,6 +20,7 @@ std::string Field::DefaultText() const {
       return Sprintf("%g", real);
     case FieldKind::Genome:
     case FieldKind::SourcePair:
+    case FieldKind::Item:
       return item != nullptr ? "@" + item->name : text;
     default:
       return text;
@@ -53,9 +54,15 @@ const Field& Form::operator[](const std::string& key) const {
 }
 
 bool Form::IsEnabled(const Field& field) const {
-  if (field.enabledByCheck.empty()) return true;
-  const Field* check = Find(field.enabledByCheck);
-  return check == nullptr || check->number != 0;
+  if (!field.enabledByCheck.empty()) {
+    const Field* check = Find(field.enabledByCheck);
+    if (check != nullptr && check->number == 0) return false;
+  }
+  if (!field.enabledByRadio.empty()) {
+    const Field* radio = Find(field.enabledByRadio);
+    if (radio != nullptr && radio->number != field.enabledByChoice) return false;
+  }
+  return true;
 }
 
 void Form::SetDerived(const std::string& key, std::string value) {
@@ -66,6 +73,13 @@ void Form::SetDerived(const std::string& key, std::string value) {
     }
   }
   derived.emplace_back(key, std::move(value));
+}
+
+std::string Form::Derived(const std::string& key) const {
+  for (const auto& [name, text] : derived) {
+    if (name == key) return text;
+  }
+  return {};
 }
 
 std::optional<std::string> RangeProblem(const Field& field) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvan {
@@ -24,6 +25,7 @@ enum class FieldKind {
   Check,
   Radio,     // one of options, by index
   ItemList,  // several project items
+  Item,      // one project item from a combo box
   Text,
 };
 
@@ -52,9 +54,14 @@ struct Field {
   std::string label;  // label, check box text
   std::vector<std::string> options;  // radio labels; source pair: the two radio labels
   std::string unit;                  // text after a numeric box ("bp")
-  ItemQuery query = nullptr;         // source pair, item list
+  ItemQuery query = nullptr;         // source pair, item list, item
   Picker picker;                     // paths, and the external side of a source pair
   std::string enabledByCheck;        // key of the check box that enables this field
+  bool multiLine = false;            // a text box of several lines
+  // Key of the radio group whose choice enabledByChoice enables this field.
+  std::string enabledByRadio;
+  int enabledByChoice = 0;
+  int page = 0;                      // a property sheet's page it sits on (Form::pages)
   // The range an integer box accepts; outside it the entry is refused
   // before the command's own checks.
   int minimum = std::numeric_limits<int>::min();
@@ -88,17 +95,29 @@ struct Setting {
     // combo box's text: loading selects the candidate with exactly that
     // name and keeps the preselection when none has it.
     ItemName,
+    // A radio group's chosen option by its text, as a combo box's text:
+    // loading chooses the option with exactly that text.
+    OptionText,
   };
+  Setting(std::string key, Kind kind, std::string fieldKey = {}, std::string section = {})
+      : key(std::move(key)), kind(kind), fieldKey(std::move(fieldKey)), section(std::move(section)) {}
+
   std::string key;
   Kind kind;
   std::string fieldKey;  // the field it exchanges (not for StoreOnly)
+  // A sheet page that keeps its own settings section names it here; empty
+  // means the command's section.
+  std::string section;
 };
 
 class Form {
  public:
   std::vector<Field> fields;
   std::vector<Setting> settings;  // in the order they are written
-  // Values of StoreOnly settings, set while validating.
+  // A property sheet's page titles in tab order; empty for a plain dialog.
+  std::vector<std::string> pages;
+  // Values of StoreOnly settings, set while validating, and values a sheet
+  // keeps beside its fields (texts a page check cleans).
   std::vector<std::pair<std::string, std::string>> derived;
 
   Field& Add(Field field);
@@ -107,9 +126,12 @@ class Form {
   Field& operator[](const std::string& key);
   const Field& operator[](const std::string& key) const;
 
-  // A field is enabled unless a check box that governs it is off.
+  // A field is enabled unless a check box that governs it is off or the
+  // radio group that governs it has another choice.
   bool IsEnabled(const Field& field) const;
   void SetDerived(const std::string& key, std::string value);
+  // The derived value of the key; empty when there is none.
+  std::string Derived(const std::string& key) const;
 };
 
 // The refusal of an integer outside its field's range, as the platform's

@@ -35,6 +35,15 @@ Field OutputBox(std::string key, std::string group, Picker picker) {
   return field;
 }
 
+Field TextBox(std::string key, std::string group, std::string text) {
+  Field field;
+  field.kind = FieldKind::Text;
+  field.key = std::move(key);
+  field.group = std::move(group);
+  field.text = std::move(text);
+  return field;
+}
+
 Field IntegerBox(std::string key, std::string label, int value, std::string unit) {
   Field field;
   field.kind = FieldKind::Integer;
@@ -65,8 +74,16 @@ Field RadioGroup(std::string key, std::string group, std::vector<std::string> op
   return field;
 }
 
-Picker CodOpenPicker() { return Picker{FileFilterOf(types::COD), {}, true, false}; }
-Picker CodSavePicker() { return Picker{FileFilterOf(types::COD), "cod", false, false}; }
+Picker FilePicker(std::string filter, std::string defaultExt, bool mustExist) {
+  Picker picker;
+  picker.filter = std::move(filter);
+  picker.defaultExt = std::move(defaultExt);
+  picker.mustExist = mustExist;
+  return picker;
+}
+
+Picker CodOpenPicker() { return FilePicker(FileFilterOf(types::COD), {}, true); }
+Picker CodSavePicker() { return FilePicker(FileFilterOf(types::COD), "cod", false); }
 
 Field RealBox(std::string key, std::string label, double value, std::string unit) {
   Field field;

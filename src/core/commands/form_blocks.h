@@ -14,11 +14,15 @@ Field CodSourcePair(std::string key, std::string group, std::string externalLabe
 Field GenomeChoice(std::string group, std::string label = {});
 // The output box with its save picker.
 Field OutputBox(std::string key, std::string group, Picker picker = {});
+// A box of free text.
+Field TextBox(std::string key, std::string group, std::string text = {});
 Field IntegerBox(std::string key, std::string label, int value, std::string unit = {});
 Field CheckBox(std::string key, std::string label, bool checked);
 Field RadioGroup(std::string key, std::string group, std::vector<std::string> options,
                  int selected = 0);
 
+// A file picker with the filter and default extension.
+Picker FilePicker(std::string filter, std::string defaultExt, bool mustExist);
 // Picker of COD files: must exist when opening, ".cod" when saving.
 Picker CodOpenPicker();
 Picker CodSavePicker();

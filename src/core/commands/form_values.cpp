@@ -32,6 +32,34 @@ CItem* FindByName(const std::vector<CItem*>& items, std::string_view name) {
   return nullptr;
 }
 
+// A text of several lines on one command-line word, and back: each line end
+// is written as the two characters \n.
+std::string JoinedLines(std::string_view text) {
+  std::string joined;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      joined += "\\n";
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      joined += text[i];
+    }
+  }
+  return joined;
+}
+
+std::string LinesOf(std::string_view text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "\\n") {
+      lines += "\r\n";
+      ++i;
+    } else {
+      lines += text[i];
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string FieldKindName(FieldKind kind) {
@@ -45,6 +73,7 @@ std::string FieldKindName(FieldKind kind) {
     case FieldKind::Check: return "check";
     case FieldKind::Radio: return "radio";
     case FieldKind::ItemList: return "items";
+    case FieldKind::Item: return "item";
     case FieldKind::Text: return "text";
   }
   return "text";
@@ -100,6 +129,14 @@ std::optional<std::string> SetFieldFromText(Field& field, const std::string& tex
         field.text = text;
       }
       return std::nullopt;
+    case FieldKind::Item: {
+      const std::string_view name =
+          StartsWith(text, "@") ? std::string_view(text).substr(1) : std::string_view(text);
+      CItem* item = FindByName(field.candidates, name);
+      if (item == nullptr) return field.key + ": no project item named " + std::string(name);
+      field.item = item;
+      return std::nullopt;
+    }
     case FieldKind::ItemList: {
       field.selection.clear();
       std::size_t start = 0;
@@ -116,13 +153,14 @@ std::optional<std::string> SetFieldFromText(Field& field, const std::string& tex
       return std::nullopt;
     }
     default:
-      field.text = text;
+      field.text = field.multiLine ? LinesOf(text) : text;
       return std::nullopt;
   }
 }
 
 std::string DescribeField(const Field& field) {
-  std::string line = field.key + "\t" + FieldKindName(field.kind) + "\t" + field.DefaultText();
+  const std::string value = field.multiLine ? JoinedLines(field.DefaultText()) : field.DefaultText();
+  std::string line = field.key + "\t" + FieldKindName(field.kind) + "\t" + value;
   if (field.kind == FieldKind::Radio) {
     line += "\t";
     for (std::size_t i = 0; i < field.options.size(); ++i) {

@@ -18,7 +18,8 @@ std::string FieldKindName(FieldKind kind);
 // Sets the field from text: numbers in decimal, a check as 0 or 1, a radio
 // choice by its text or index, a genome by its name, a source pair as
 // @NAME for a project item or a path for an external file, an item list as
-// @NAME,@NAME. The reason when the text does not fit the field.
+// @NAME,@NAME, a text of several lines with \n between its lines. The
+// reason when the text does not fit the field.
 std::optional<std::string> SetFieldFromText(Field& field, const std::string& text);
 
 // One line describing a field: key, kind and default separated by tabs,

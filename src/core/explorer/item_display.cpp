@@ -3,6 +3,7 @@
 #include "browser/browser_window.h"
 #include "browser/item_session.h"
 #include "browser/session_url.h"
+#include "desktop_open.h"
 #include "runner/launch_hidden.h"
 #include "install/installation.h"
 #include "platform.h"
@@ -18,19 +19,14 @@ void ShowInOwnBrowser(const Installation& installation, Platform& platform, cons
                       bool reload) {
   std::string url;
   if (item.type == types::BROWSERINI) {
-    url = MakeSessionUrl(item, reload);
+    url = MakeSessionUrl(installation.serverPort, item, reload);
   } else {
     // An unwritable session gives an empty name after its message; the
     // server then shows its own page rather than nothing happening.
-    url = MakeSessionUrl(GetItemSessionFile(item, installation.sessionsFolder, platform), reload);
+    url = MakeSessionUrl(installation.serverPort,
+                         GetItemSessionFile(item, installation.sessionsFolder, platform), reload);
   }
   OpenUrlInBrowserWindow(platform, url);
-}
-
-// Asking the desktop to open "" shows nothing useful, so such items (the
-// root, categories, a database read without a path) open nothing.
-void OpenWithDesktop(Platform& platform, const std::string& path) {
-  if (!path.empty()) platform.shellOpen(path);
 }
 
 void OpenInLargeFileViewer(const Installation& installation, Platform& platform,
@@ -40,7 +36,7 @@ void OpenInLargeFileViewer(const Installation& installation, Platform& platform,
       LaunchDetached(installation.largeFileViewer, {path})) {
     return;
   }
-  platform.shellOpen(path);
+  OpenFileWithDesktop(platform, path);
 }
 
 bool IsSessionType(TypeCode type) {
@@ -68,7 +64,7 @@ void DisplayItem(CKorvanProject& project, const Installation& installation, Plat
       OpenInLargeFileViewer(installation, platform, item.filePath);
       break;
     default:
-      OpenWithDesktop(platform, item.filePath);
+      OpenFileWithDesktop(platform, item.filePath);
       break;
   }
 }
@@ -77,7 +73,7 @@ void DisplayItemFile(const Installation& installation, Platform& platform, const
   if (item.type == types::CEL || item.type == types::BROWSERINI) {
     ShowInOwnBrowser(installation, platform, item, false);
   } else if (item.type == types::MAT) {
-    OpenWithDesktop(platform, item.filePath);
+    OpenFileWithDesktop(platform, item.filePath);
   }
 }
 

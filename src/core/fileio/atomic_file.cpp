@@ -1,10 +1,12 @@
 #include "fileio/atomic_file.h"
 
 #include <fcntl.h>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "paths/paths.h"
@@ -12,6 +14,9 @@
 namespace korvan {
 
 namespace {
+
+// As many links as the system itself follows before it gives up.
+constexpr int kMaxLinkHops = 40;
 
 bool WriteAll(int fd, std::string_view content) {
   while (!content.empty()) {
@@ -23,6 +28,33 @@ bool WriteAll(int fd, std::string_view content) {
     content.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+// The file the path finally names. A symbolic link is followed, also one
+// whose file does not exist yet, so that the rename replaces the linked file
+// and the link goes on pointing at the new content. Nothing for a loop.
+std::optional<std::string> FinalTarget(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
+    const std::string_view linked(target, static_cast<std::size_t>(length));
+    path = linked.front() == '/' ? std::string(linked) : FolderOf(path) + std::string(linked);
+  }
+  return std::nullopt;
+}
+
+// A file that exists is replaced only when it may be written: a file without
+// any write bit stays read-only, whoever runs the workbench (root included),
+// and otherwise the system's access rules for this user decide. A missing
+// file may be made.
+bool MayReplace(const std::string& path) {
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) != 0) return errno == ENOENT;
+  if (S_ISDIR(existing.st_mode) || (existing.st_mode & 0222) == 0) return false;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // The mode a newly created file would get, or the old file's mode.
@@ -37,14 +69,15 @@ mode_t ModeFor(const std::string& path) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
-  const std::string folder = FolderOf(path);
-  const std::string pattern = folder + "." + FileNameOf(path) + ".XXXXXX";
+  const auto target = FinalTarget(path);
+  if (!target || !MayReplace(*target)) return false;
+  const std::string pattern = FolderOf(*target) + "." + FileNameOf(*target) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, content) && ::fchmod(fd, ModeFor(path)) == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !ok || ::rename(name.data(), path.c_str()) != 0) {
+  const bool ok = WriteAll(fd, content) && ::fchmod(fd, ModeFor(*target)) == 0 && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !ok || ::rename(name.data(), target->c_str()) != 0) {
     ::unlink(name.data());
     return false;
   }

@@ -15,6 +15,8 @@ inline constexpr const char* kInstallFolderKey = "Korvan=";
 inline constexpr const char* kUcscBaseKey = "UcscBase=";
 inline constexpr const char* kLargeFileViewerKey = "LargeFileViewer=";
 inline constexpr const char* kNetAffxIdKey = "NetAffxId=";
+inline constexpr const char* kNetAffxSourceKey = "NetAffxSource=";
+inline constexpr const char* kServerPortKey = "ServerPort=";
 
 // The trimmed lines of the file; none when it cannot be opened for reading.
 std::optional<std::vector<std::string>> ReadInstallSettings(const std::string& path);

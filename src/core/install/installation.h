@@ -6,6 +6,7 @@
 namespace korvan {
 
 inline constexpr const char* kDefaultUcscBase = "http://genome.ucsc.edu";
+inline constexpr int kDefaultServerPort = 32123;
 
 struct Installation {
   std::string installFolder;          // ends with '/'; empty when not recorded
@@ -15,10 +16,15 @@ struct Installation {
   std::string sessionsFolder;         // install + "browser/wwwroot/sessions/"
   std::string netAffxDownloadFolder;  // install + "affymetrix"
   std::string netAffxId;              // the installation's NetAffx identifier
-  std::string netAffxUserName;        // asked for by the download dialogs
-  std::string netAffxPassword;
+  std::string netAffxSource;          // a mirror folder or an https:// address
+  // The last user name confirmed in the download dialogs. The password is
+  // typed each time and never kept.
+  std::string netAffxUserName;
   std::string ucscBase = kDefaultUcscBase;  // scheme and host, no final '/'
   std::string largeFileViewer;              // empty: none configured
+  // The display server's port on 127.0.0.1: a second installation on the
+  // same machine needs its own, or its server gives way to the first one's.
+  int serverPort = kDefaultServerPort;
 };
 
 }  // namespace korvan

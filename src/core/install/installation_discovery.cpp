@@ -1,9 +1,11 @@
 #include "install/installation_discovery.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "install/install_settings_file.h"
 #include "paths/paths.h"
+#include "text/text.h"
 
 namespace korvan {
 namespace {
@@ -47,7 +49,19 @@ void DeriveFallback(Installation& installation, const std::string& programFolder
   installation.netAffxDownloadFolder = programFolder + "affymetrix";
 }
 
-// The settings other than the folder; an empty value counts as not set.
+// A port from 1 to 65535, blanks around it allowed; nothing for any other
+// text.
+std::optional<int> PortOf(const std::string& value) {
+  const std::string_view text = Trim(value);
+  int port = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, port);
+  if (error != std::errc() || stop != end || port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
+// The settings other than the folder; an empty or unusable value counts as
+// not set.
 void ApplySettings(Installation& installation, const std::vector<std::string>& lines) {
   const auto valueOf = [&lines](const char* key) {
     return FindInstallSetting(lines, key).value_or("");
@@ -57,6 +71,8 @@ void ApplySettings(Installation& installation, const std::vector<std::string>& l
   }
   installation.largeFileViewer = valueOf(kLargeFileViewerKey);
   installation.netAffxId = valueOf(kNetAffxIdKey);
+  installation.netAffxSource = valueOf(kNetAffxSourceKey);
+  installation.serverPort = PortOf(valueOf(kServerPortKey)).value_or(kDefaultServerPort);
 }
 
 }  // namespace
@@ -72,10 +88,20 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
                                       const EnvironmentGetter& environment) {
   InstallDiscovery result;
   Installation& installation = result.installation;
-  const std::string program = WithTrailingBackslash(programFolder);
+  // An unreadable program path gives no folder: "/" in its place would put
+  // Korvan.ini at the root of the file system.
+  const std::string program = programFolder.empty() ? std::string() : WithTrailingBackslash(programFolder);
+
+  // The settings file can be neither read nor created.
+  const auto fallback = [&] {
+    DeriveFallback(installation, program, environment);
+    result.outcome = InstallOutcome::Fallback;
+    return result;
+  };
 
   auto lines = ReadInstallSettings(FolderPathOrDot(currentFolder) + kInstallSettingsFileName);
   result.outcome = InstallOutcome::FoundInCurrentFolder;
+  if (!lines && program.empty()) return fallback();
   if (!lines) {
     // Beside the program, an existing file is read as it is; only a missing
     // one is created, so settings written there by hand survive.
@@ -84,11 +110,7 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
     lines = ReadInstallSettings(besideProgram);
     result.outcome = InstallOutcome::FoundBesideProgram;
     if (!lines) {
-      if (!CreateInstallSettings(besideProgram, WithoutTrailingSlashes(program))) {
-        DeriveFallback(installation, program, environment);
-        result.outcome = InstallOutcome::Fallback;
-        return result;
-      }
+      if (!CreateInstallSettings(besideProgram, WithoutTrailingSlashes(program))) return fallback();
       lines = ReadInstallSettings(besideProgram);
       if (!lines) {
         platform.message(kCannotOpenInstallSettingsMessage);

@@ -104,6 +104,9 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   // that runs several tools has failed when any of them did.
   bool runFailed() const { return runFailed_; }
   void clearRunFailed() { runFailed_ = false; }
+  // A command that stops before its tool (a file it could not write) has
+  // failed as well.
+  void setRunFailed() { runFailed_ = true; }
   void AppendFileToCommandLog(const std::string& file, const std::string& folder);
   // Inverts "Copy commands to clipboard" and stores the new value.
   void ToggleCommandToClipboard();

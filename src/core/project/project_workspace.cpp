@@ -107,6 +107,9 @@ bool CKorvanProject::SaveWorkspace(const std::string& path) {
       WriteItemSection(*item, text, Sprintf("item%d", ++section));
     }
   }
+  // A file without sections does not open again, so a project without items
+  // gets one empty section, which opening skips.
+  if (section == 0) text = "[project]\n";
   if (!WriteFileAtomically(path, text)) {
     platform_.message(msg::kCannotOpenDestination);
     return false;

@@ -17,7 +17,8 @@ void ProjectSettingsFile::Bind(const std::string& path) {
 }
 
 void ProjectSettingsFile::Refresh() {
-  if (!isBound()) return;
+  // Unsaved values of a batch must not be replaced by the file's.
+  if (!isBound() || pendingSave_) return;
   const Stamp stamp = StampOf(path_);
   if (loaded_ && stamp == stamp_) return;
   loaded_ = true;
@@ -36,7 +37,22 @@ void ProjectSettingsFile::Write(std::string_view section, std::string_view key,
                                 std::string_view value) {
   Refresh();
   document_.Set(section, key, value);
-  if (isBound() && document_.SaveAtomically(path_)) stamp_ = StampOf(path_);
+  if (batchDepth_ > 0) {
+    pendingSave_ = true;
+    return;
+  }
+  Save();
+}
+
+void ProjectSettingsFile::Save() {
+  pendingSave_ = false;
+  if (!isBound()) return;
+  ++saves_;
+  if (document_.SaveAtomically(path_)) stamp_ = StampOf(path_);
+}
+
+ProjectSettingsFile::Batch::~Batch() {
+  if (--file_.batchDepth_ == 0 && file_.pendingSave_) file_.Save();
 }
 
 }  // namespace korvan

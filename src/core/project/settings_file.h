@@ -28,7 +28,25 @@ class ProjectSettingsFile {
   // A failed write is ignored, as the dialogs expect.
   void Write(std::string_view section, std::string_view key, std::string_view value);
 
+  // While a batch is open, writes stay in memory (reads see them) and reach
+  // the file in one save when the outermost batch closes: a dialog's OK
+  // stores all its keys with one write.
+  class Batch {
+   public:
+    explicit Batch(ProjectSettingsFile& file) : file_(file) { ++file_.batchDepth_; }
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    ProjectSettingsFile& file_;
+  };
+
+  // How often the file was saved, so a caller can see writes were batched.
+  int saves() const { return saves_; }
+
  private:
+  void Save();
   // Re-reads the file when it changed on disk since it was last read.
   void Refresh();
   bool loaded_ = false;
@@ -41,6 +59,9 @@ class ProjectSettingsFile {
   };
   static Stamp StampOf(const std::string& path);
   Stamp stamp_;  // the file as last read or written; all -1 when missing
+  int batchDepth_ = 0;
+  bool pendingSave_ = false;  // written in a batch, not yet saved
+  int saves_ = 0;
 };
 
 }  // namespace korvan

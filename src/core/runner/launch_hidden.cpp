@@ -29,11 +29,12 @@ namespace {
 
 }  // namespace
 
-bool LaunchHidden(const std::string& program, const std::string& folder) {
+bool LaunchHidden(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& folder) {
   if (program.empty()) return false;
   // The child changes folder before the exec, so a relative path is
   // resolved now, against the folder that was current when it was named.
-  return LaunchDetached(AbsoluteFromCurrentFolder(program), {}, folder);
+  return LaunchDetached(AbsoluteFromCurrentFolder(program), arguments, folder);
 }
 
 bool LaunchDetached(const std::string& program, const std::vector<std::string>& arguments,

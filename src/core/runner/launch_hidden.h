@@ -8,10 +8,12 @@
 
 namespace korvan {
 
-// Starts the program (the path alone, no arguments) in the folder, or in the
-// current folder when the folder is empty. False when it could not be
-// started; the program's later exit is not reported.
-bool LaunchHidden(const std::string& program, const std::string& folder);
+// Starts the program with the arguments in the folder, or in the current
+// folder when the folder is empty; the workbench's own current folder stays
+// as it is. False when it could not be started; the program's later exit is
+// not reported.
+bool LaunchHidden(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& folder);
 
 // Starts a desktop program on files and leaves it to the person, the same
 // way: each argument is passed byte for byte, never through a shell. A

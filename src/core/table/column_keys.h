@@ -23,6 +23,9 @@ class ColumnKeys {
   }
 
  private:
+  // The ranks for a column of many distinct prefixes.
+  void RankBySorting(const TableCells& cells, std::size_t column);
+
   std::vector<std::uint32_t> prefixRanks_;
   std::vector<double> numbers_;
 };

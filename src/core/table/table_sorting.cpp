@@ -15,30 +15,30 @@ void AddSortClick(std::vector<SortCriterion>& criteria, std::size_t column) {
 
 void TableSorter::reset(std::size_t columnCount) {
   criteria_.clear();
-  keys_.clear();
-  keys_.resize(columnCount);
+  columnCount_ = columnCount;
+  keys_.reset();
 }
 
 void TableSorter::sortByColumn(const TableCells& cells, std::vector<std::uint32_t>& order,
                                std::size_t column) {
-  if (column >= keys_.size()) return;
-  if (!keys_[column]) keys_[column] = std::make_unique<ColumnKeys>(cells, column);
+  if (column >= columnCount_) return;
   AddSortClick(criteria_, column);
-
-  struct Step {
-    const ColumnKeys* keys;
-    bool ascending;
-  };
-  std::vector<Step> steps;
-  for (const SortCriterion& c : criteria_) steps.push_back({keys_[c.column].get(), c.ascending});
-  std::stable_sort(order.begin(), order.end(), [&steps](std::uint32_t a, std::uint32_t b) {
-    for (const Step& step : steps) {
-      if (const int byKey = step.keys->compare(a, b); byKey != 0) {
-        return step.ascending ? byKey < 0 : byKey > 0;
-      }
-    }
-    return false;
-  });
+  if (!hasKeys(column)) {
+    keys_.reset();  // before the new keys, so two columns' keys never coexist
+    keys_ = std::make_unique<ColumnKeys>(cells, column);
+    keyedColumn_ = column;
+  }
+  // The rows are in the order of the earlier criteria, so a stable sort by
+  // this column alone leaves its ties ordered by them: the same order as
+  // comparing every criterion in turn, at the cost of one.
+  const ColumnKeys& keys = *keys_;
+  if (criteria_.front().ascending) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys.compare(a, b) < 0; });
+  } else {
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys.compare(a, b) > 0; });
+  }
 }
 
 }  // namespace korvan

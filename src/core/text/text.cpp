@@ -87,4 +87,17 @@ std::string Sprintf(const char* format, ...) {
   return result;
 }
 
+std::vector<std::string_view> TrimmedNonEmptyLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = Trim(text.substr(start, end - start), " \t\r\n");
+    start = end + 1;
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace korvan

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvan {
 
@@ -15,6 +16,10 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 
 // Without the given characters at both ends.
 std::string_view Trim(std::string_view text, std::string_view chars = " \t");
+
+// The lines of a text file (ended by LF, CR LF or the end), each trimmed of
+// blanks, tabs and line ends, without those left empty.
+std::vector<std::string_view> TrimmedNonEmptyLines(std::string_view text);
 
 // Leading blanks, an optional sign, then digits; anything else ends the
 // number. Out-of-range values saturate instead of overflowing.

@@ -11,8 +11,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "commands/command_flow.h"
@@ -52,26 +55,58 @@ FormDialog::FormDialog(Command& command, Form& form, const CommandContext& conte
 
 void FormDialog::build() {
   auto* layout = new QVBoxLayout(this);
-  QGroupBox* group = nullptr;
-  QVBoxLayout* groupLayout = nullptr;
-  for (Field& field : form_.fields) {
-    // Fields of one group title share its box.
-    if (field.group.empty()) {
-      group = nullptr;
-      layout->addWidget(buildField(field, this));
-      continue;
+  if (form_.pages.empty()) {
+    buildPage(-1, layout, this);
+  } else {
+    // A property sheet: one tab a page; leaving a page runs its leave step.
+    tabs_ = new QTabWidget(this);
+    for (int page = 0; page < static_cast<int>(form_.pages.size()); ++page) {
+      auto* widget = new QWidget(tabs_);
+      auto* pageLayout = new QVBoxLayout(widget);
+      buildPage(page, pageLayout, widget);
+      pageLayout->addStretch(1);
+      tabs_->addTab(widget, Text(form_.pages[static_cast<std::size_t>(page)]));
     }
-    if (group == nullptr || group->title() != Text(field.group)) {
-      group = new QGroupBox(Text(field.group), this);
-      groupLayout = new QVBoxLayout(group);
-      layout->addWidget(group);
-    }
-    groupLayout->addWidget(buildField(field, group));
+    connect(tabs_, &QTabWidget::currentChanged, this, &FormDialog::pageChanged);
+    layout->addWidget(tabs_);
   }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &FormDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+}
+
+void FormDialog::buildPage(int page, QVBoxLayout* layout, QWidget* parent) {
+  QGroupBox* group = nullptr;
+  QVBoxLayout* groupLayout = nullptr;
+  for (Field& field : form_.fields) {
+    if (page >= 0 && field.page != page) continue;
+    // Fields of one group title share its box.
+    if (field.group.empty()) {
+      group = nullptr;
+      layout->addWidget(buildField(field, parent));
+      continue;
+    }
+    if (group == nullptr || group->title() != Text(field.group)) {
+      group = new QGroupBox(Text(field.group), parent);
+      groupLayout = new QVBoxLayout(group);
+      layout->addWidget(group);
+    }
+    groupLayout->addWidget(buildField(field, group));
+  }
+}
+
+void FormDialog::pageChanged(int index) {
+  auto problem = transfer();
+  if (!problem) problem = command_.LeavePage(shownPage_, form_, context_);
+  if (problem) {
+    // The page that failed its checks stays shown.
+    const QSignalBlocker blocker(tabs_);
+    tabs_->setCurrentIndex(shownPage_);
+    context_.platform.message(*problem);
+    return;
+  }
+  shownPage_ = index;
 }
 
 QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
@@ -120,9 +155,25 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
       grid->addWidget(advanced, 1, 1);
       break;
     }
+    case FieldKind::Item: {
+      if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
+      auto* combo = ItemCombo(field.candidates, field.item, row);
+      connect(combo, &QComboBox::activated, this, [this, &field] { choose(field.key); });
+      controls.main = combo;
+      grid->addWidget(controls.main, 1, 0);
+      break;
+    }
+    case FieldKind::Text:
+      if (field.multiLine) {
+        controls.main = new QPlainTextEdit(Text(field.text), row);
+        grid->addWidget(controls.main, 0, 0);
+        // The label of a text of several lines is a note under it.
+        if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 1, 0);
+        break;
+      }
+      [[fallthrough]];
     case FieldKind::InputPath:
-    case FieldKind::OutputPath:
-    case FieldKind::Text: {
+    case FieldKind::OutputPath: {
       if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
       controls.path = new QLineEdit(Text(field.text), row);
       controls.main = controls.path;
@@ -155,6 +206,8 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
         auto* radio = new QRadioButton(Text(field.options[i]), row);
         group->addButton(radio, static_cast<int>(i));
         radio->setChecked(static_cast<int>(i) == field.number);
+        connect(radio, &QRadioButton::toggled, this, &FormDialog::applyEnabling);
+        connect(radio, &QRadioButton::clicked, this, [this, &field] { choose(field.key); });
         controls.buttons.push_back(radio);
         grid->addWidget(radio, static_cast<int>(i) + 1, 0);
       }
@@ -205,25 +258,92 @@ void FormDialog::browse(Field& field, QLineEdit* edit) {
 }
 
 void FormDialog::applyEnabling() {
+  // The command's rules read the choices as they are shown now.
+  transfer();
   for (Field& field : form_.fields) {
     Controls& controls = controls_[field.key];
+    const bool enabled = command_.FieldEnabled(form_, field);
     if (field.kind == FieldKind::SourcePair) {
       const bool fromProject = controls.buttons[0]->isChecked();
-      controls.main->setEnabled(fromProject);
-      controls.path->setEnabled(!fromProject);
-      controls.browse->setEnabled(!fromProject);
+      controls.main->setEnabled(enabled && fromProject);
+      controls.path->setEnabled(enabled && !fromProject);
+      controls.browse->setEnabled(enabled && !fromProject);
+      continue;
     }
-    if (!field.enabledByCheck.empty()) {
-      const auto governing = controls_.find(field.enabledByCheck);
-      const bool on = governing != controls_.end() &&
-                      static_cast<QCheckBox*>(governing->second.main)->isChecked();
-      if (controls.main) controls.main->setEnabled(on);
-      for (QAbstractButton* radio : controls.buttons) radio->setEnabled(on);
-    }
+    if (controls.main) controls.main->setEnabled(enabled);
+    if (controls.browse) controls.browse->setEnabled(enabled);
+    for (QAbstractButton* radio : controls.buttons) radio->setEnabled(enabled);
   }
 }
 
+void FormDialog::choose(const std::string& key) {
+  transfer();
+  const std::vector<Field> before = form_.fields;
+  command_.FieldChanged(key, form_);
+  for (std::size_t i = 0; i < form_.fields.size(); ++i) {
+    const Field& field = form_.fields[i];
+    const Field& was = before[i];
+    if (field.number != was.number || field.real != was.real || field.text != was.text ||
+        field.item != was.item) {
+      showValue(field);
+    }
+  }
+  applyEnabling();
+}
+
+void FormDialog::showValue(const Field& field) {
+  Controls& controls = controls_[field.key];
+  switch (field.kind) {
+    case FieldKind::Integer:
+      static_cast<QLineEdit*>(controls.main)->setText(QString::number(field.number));
+      break;
+    case FieldKind::Real:
+      static_cast<QLineEdit*>(controls.main)->setText(Text(Sprintf("%g", field.real)));
+      break;
+    case FieldKind::Check:
+      static_cast<QCheckBox*>(controls.main)->setChecked(field.number != 0);
+      break;
+    case FieldKind::Radio:
+      for (std::size_t i = 0; i < controls.buttons.size(); ++i) {
+        controls.buttons[i]->setChecked(static_cast<int>(i) == field.number);
+      }
+      break;
+    case FieldKind::Genome:
+    case FieldKind::Item: {
+      const auto found = std::find(field.candidates.begin(), field.candidates.end(), field.item);
+      static_cast<QComboBox*>(controls.main)
+          ->setCurrentIndex(found == field.candidates.end()
+                                ? -1
+                                : static_cast<int>(found - field.candidates.begin()));
+      break;
+    }
+    case FieldKind::Text:
+      if (field.multiLine) {
+        static_cast<QPlainTextEdit*>(controls.main)->setPlainText(Text(field.text));
+        break;
+      }
+      [[fallthrough]];
+    case FieldKind::InputPath:
+    case FieldKind::OutputPath:
+      controls.path->setText(Text(field.text));
+      break;
+    case FieldKind::SourcePair:
+    case FieldKind::ItemList:
+      break;  // no command derives these
+  }
+}
+
+void FormDialog::insertBlockAfter(const std::string& key, QWidget* block) {
+  // A field's row sits in its group box when it has a group, else directly
+  // in the page's column of blocks.
+  QWidget* row = control(key)->parentWidget();
+  QWidget* fieldBlock = qobject_cast<QGroupBox*>(row->parentWidget()) ? row->parentWidget() : row;
+  auto* column = static_cast<QVBoxLayout*>(fieldBlock->parentWidget()->layout());
+  column->insertWidget(column->indexOf(fieldBlock) + 1, block);
+}
+
 std::optional<std::string> FormDialog::transfer() {
+  std::optional<std::string> problem;
   for (Field& field : form_.fields) {
     Controls& controls = controls_[field.key];
     switch (field.kind) {
@@ -234,28 +354,42 @@ std::optional<std::string> FormDialog::transfer() {
         field.text = Bytes(controls.path->text());
         break;
       }
-      case FieldKind::Genome: {
+      case FieldKind::Genome:
+      case FieldKind::Item: {
         const int index = static_cast<QComboBox*>(controls.main)->currentIndex();
         field.item = index >= 0 ? field.candidates[static_cast<std::size_t>(index)] : nullptr;
         break;
       }
+      case FieldKind::Text:
+        if (field.multiLine) {
+          // Lines end as a text loaded from the settings has them.
+          QString text = static_cast<QPlainTextEdit*>(controls.main)->toPlainText();
+          field.text = Bytes(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+          break;
+        }
+        [[fallthrough]];
       case FieldKind::InputPath:
       case FieldKind::OutputPath:
-      case FieldKind::Text:
         field.text = Bytes(controls.path->text());
         break;
       case FieldKind::Integer: {
         bool ok = false;
         const int value = static_cast<QLineEdit*>(controls.main)->text().trimmed().toInt(&ok);
-        if (!ok) return "Please enter an integer.";
+        if (!ok) {
+          if (!problem) problem = "Please enter an integer.";
+          break;
+        }
         field.number = value;
-        if (auto problem = RangeProblem(field)) return problem;
+        if (auto range = RangeProblem(field); range && !problem) problem = range;
         break;
       }
       case FieldKind::Real: {
         bool ok = false;
         const double value = static_cast<QLineEdit*>(controls.main)->text().trimmed().toDouble(&ok);
-        if (!ok) return "Please enter a number.";
+        if (!ok) {
+          if (!problem) problem = "Please enter a number.";
+          break;
+        }
         field.real = value;
         break;
       }
@@ -277,12 +411,15 @@ std::optional<std::string> FormDialog::transfer() {
       }
     }
   }
-  return std::nullopt;
+  return problem;
 }
 
 void FormDialog::accept() {
   auto problem = transfer();
-  if (!problem) problem = ConfirmForm(command_, form_, context_);
+  if (!problem) {
+    problem = ConfirmForm(command_, form_, context_,
+                          tabs_ != nullptr ? std::optional<int>(shownPage_) : std::nullopt);
+  }
   if (problem) {
     context_.platform.message(*problem);
     return;

@@ -1,7 +1,8 @@
 #pragma once
 // One dialog for every analysis command: the form's fields laid out in their
-// groups, the source pairs and check boxes enabling their controls as they
-// are clicked, and OK running the command's checks before it closes.
+// groups, the source pairs, check boxes and radios enabling controls and
+// deriving values as they are clicked, and OK running the command's checks
+// before it closes.
 
 #include <QDialog>
 #include <map>
@@ -13,6 +14,8 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QTabWidget;
+class QVBoxLayout;
 
 namespace korvan::gui {
 
@@ -31,8 +34,14 @@ class FormDialog : public QDialog {
   QWidget* control(const std::string& key) const;
   QLineEdit* pathEdit(const std::string& key) const;
   QAbstractButton* button(const std::string& key, int index) const;
+  // A property sheet's pages; nullptr for a plain dialog.
+  QTabWidget* pages() const { return tabs_; }
 
   void accept() override;
+
+ protected:
+  // A hand-made sheet adds a block of its own below a field's block.
+  void insertBlockAfter(const std::string& key, QWidget* block);
 
  private:
   struct Controls {
@@ -43,11 +52,20 @@ class FormDialog : public QDialog {
   };
 
   void build();
+  // The fields of one sheet page (-1: all, for a plain dialog).
+  void buildPage(int page, QVBoxLayout* layout, QWidget* parent);
+  void pageChanged(int index);
   QWidget* buildField(Field& field, QWidget* parent);
   void browse(Field& field, QLineEdit* edit);
-  // Sets the controls' enabled states from the radio pairs and check boxes.
+  // Sets the controls' enabled states as the command's rules give them for
+  // the values shown.
   void applyEnabling();
-  // Control values into the form; the message when a number does not read.
+  // A radio or combo box entry was chosen: the command derives what follows
+  // from it, and the controls of the values it changed show them.
+  void choose(const std::string& key);
+  void showValue(const Field& field);
+  // Control values into the form; the message of the first number that does
+  // not read (the others are taken all the same).
   std::optional<std::string> transfer();
 
   Command& command_;
@@ -55,6 +73,8 @@ class FormDialog : public QDialog {
   const CommandContext& context_;
   Workbench& workbench_;
   std::map<std::string, Controls> controls_;
+  QTabWidget* tabs_ = nullptr;  // a property sheet's pages
+  int shownPage_ = 0;
 };
 
 }  // namespace korvan::gui

@@ -24,14 +24,6 @@ constexpr const char* kOutput = "OutputFolder";
 constexpr const char* kSpecies = "Species";
 constexpr const char* kAssembly = "Assembly";
 
-Field TextBox(std::string key, std::string group) {
-  Field field;
-  field.kind = FieldKind::Text;
-  field.key = std::move(key);
-  field.group = std::move(group);
-  return field;
-}
-
 // The path up to and including its last separator; empty when it has none.
 std::string FolderPart(const std::string& path) {
   const std::size_t last = path.rfind(kNativeSeparator);

@@ -7,6 +7,7 @@
 #include "commands/command_ids.h"
 #include "commands/conversion/conversion_commands.h"
 #include "commands/form_blocks.h"
+#include "desktop_open.h"
 #include "install/installation.h"
 #include "paths/paths.h"
 #include "platform.h"
@@ -145,7 +146,7 @@ class RegionConverterCommand : public Command {
         context.platform.openTable(output_, TableKind::COD, context.project);
         break;
       case Opening::Shell:
-        context.platform.shellOpen(output_);
+        OpenFileWithDesktop(context.platform, output_);
         break;
     }
   }

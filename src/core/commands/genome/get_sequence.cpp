@@ -5,6 +5,7 @@
 #include "commands/form_blocks.h"
 #include "commands/genome/summary_commands.h"
 #include "commands/genome_values.h"
+#include "desktop_open.h"
 #include "install/installation.h"
 #include "paths/paths.h"
 #include "platform.h"
@@ -80,7 +81,7 @@ class GetSequenceCommand : public Command {
     }
     if (context.project.RunCommand(line, FolderOf(outputPath_), true) != 0) return;
     context.project.AddOutputItem(types::FASTA, 1, FileNameOf(outputPath_), outputPath_);
-    context.platform.shellOpen(outputPath_);
+    OpenFileWithDesktop(context.platform, outputPath_);
   }
 
  private:

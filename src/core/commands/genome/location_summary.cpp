@@ -25,9 +25,9 @@ class LocationSummaryCommand : public Command {
     form.Add(GenomeChoice("1. Choose a Genome"));
     form.Add(CodSourcePair("RegionFile", "2. Choose Genomic Regions to be Annotated",
                            "Or, from external files", CodOpenPicker()));
-    form.Add(
-        OutputBox("OutputFile", "3. Save Results To",
-                  Picker{"Tab-delimited Text File (*.txt)|*.txt|All Files (*.*)|*.*||", "txt"}));
+    form.Add(OutputBox(
+        "OutputFile", "3. Save Results To",
+        FilePicker("Tab-delimited Text File (*.txt)|*.txt|All Files (*.*)|*.*||", "txt", false)));
     return form;
   }
 

@@ -1,6 +1,11 @@
 // Get Region Overlap Summary: how two or more sets of regions overlap.
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
 
 #include "commands/command_ids.h"
 #include "commands/form_blocks.h"
@@ -28,6 +33,36 @@ int CountWords(std::string_view text) {
   return words;
 }
 
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A chosen file whose path holds a blank would reach the tool as several
+// inputs. A project item's path is known; in the typed box such a path shows
+// as a run of words that together name an existing file.
+std::optional<std::string> PathWithBlank(const std::vector<std::string>& itemPaths,
+                                         std::string_view typed) {
+  for (const std::string& path : itemPaths) {
+    if (path.find_first_of(" \t") != std::string::npos) return path;
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> words;  // begin, end
+  for (std::size_t begin = typed.find_first_not_of(" \t"); begin != std::string_view::npos;) {
+    const std::size_t end = std::min(typed.find_first_of(" \t", begin), typed.size());
+    words.emplace_back(begin, end);
+    begin = typed.find_first_not_of(" \t", end);
+  }
+  for (std::size_t first = 0; first < words.size(); ++first) {
+    for (std::size_t last = first + 1; last < words.size(); ++last) {
+      const std::size_t begin = words[first].first;
+      if (words[last].second - begin > PATH_MAX) break;  // no file has a longer path
+      const std::string run(typed.substr(begin, words[last].second - begin));
+      if (IsFile(run)) return run;
+    }
+  }
+  return std::nullopt;
+}
+
 class RegionOverlapCommand : public Command {
  public:
   int id() const override { return cmd::GetRegionOverlapSummary; }
@@ -49,7 +84,7 @@ class RegionOverlapCommand : public Command {
     external.picker = CodOpenPicker();
     external.picker.multi = true;
     form.Add(std::move(external));
-    form.Add(OutputBox("OutputFile", {}, Picker{"All Files (*.*)|*.*||", {}, false, false}))
+    form.Add(OutputBox("OutputFile", {}, FilePicker("All Files (*.*)|*.*||", {}, false)))
         .label = "Output Path and File Title =";
     form.Add(RealBox("MinOverlap", "Min Overlap (0~1) =", 0));
     return form;
@@ -58,16 +93,22 @@ class RegionOverlapCommand : public Command {
   std::optional<std::string> Validate(Form& form, const CommandContext&) override {
     // Selected items in the order the list shows them, then the typed paths.
     const Field& inputs = form["Inputs"];
+    std::vector<std::string> itemPaths;
     std::string list;
     for (const CItem* item : inputs.candidates) {
       if (std::find(inputs.selection.begin(), inputs.selection.end(), item) !=
           inputs.selection.end()) {
+        itemPaths.push_back(item->filePath);
         list += item->filePath + " ";
       }
     }
-    list += form["ExternalFiles"].text;
+    const std::string& typed = form["ExternalFiles"].text;
+    list += typed;
     inputList_ = std::string(Trim(list, " \t\r\n"));
     if (inputList_.empty()) return "Please specify input files!";
+    if (const auto path = PathWithBlank(itemPaths, Trim(typed, " \t\r\n"))) {
+      return Sprintf("Paths with blanks cannot be passed to the overlap tool: %s", path->c_str());
+    }
     inputCount_ = CountWords(inputList_);
     if (inputCount_ < 2) return "Please specify at least two input files!";
     title_ = form["OutputFile"].text;

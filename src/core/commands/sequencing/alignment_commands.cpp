@@ -16,7 +16,7 @@ Field FileListBox(std::string group, std::string filter) {
   field.picker.filter = std::move(filter);
   field.picker.mustExist = true;
   field.picker.multi = true;
-  field.picker.multiSeparator = ";";
+  field.picker.multiSeparator = ';';
   field.picker.separatorAfterLast = false;
   return field;
 }

@@ -51,8 +51,9 @@ class OneSamplePeakDetectionCommand : public Command {
     if (auto message = TakeExportFolderAndTitle(form, run_)) return message;
     TakePeakParameters(form, run_);
     cutoff_ = form["nC"].number;
-    return WritePeakSession(context, run_,
-                            {{inputPath_, WindowTracks(run_.Prefix(), run_.title, ".bar")}});
+    WritePeakSession(context, run_,
+                     {{inputPath_, WindowTracks(run_.Prefix(), run_.title, ".bar")}});
+    return std::nullopt;
   }
 
   void Execute(const CommandContext& context) override {

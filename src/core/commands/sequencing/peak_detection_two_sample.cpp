@@ -83,11 +83,11 @@ class TwoSamplePeakDetectionCommand : public Command {
     minReads_ = form["nM"].number;
     oneSided_ = form["TwoSide"].number != 0 ? 0 : 1;
     const std::string prefix = run_.Prefix();
-    return WritePeakSession(
-        context, run_,
-        {{positivePath_, WindowTracks(prefix, run_.title + "_pos", ".pos.bar")},
-         {negativePath_, WindowTracks(prefix, run_.title + "_neg", ".neg.bar")},
-         {{}, {SignalTrack(run_.title + "_log2fc", prefix + ".log2fc.bar")}}});
+    WritePeakSession(context, run_,
+                     {{positivePath_, WindowTracks(prefix, run_.title + "_pos", ".pos.bar")},
+                      {negativePath_, WindowTracks(prefix, run_.title + "_neg", ".neg.bar")},
+                      {{}, {SignalTrack(run_.title + "_log2fc", prefix + ".log2fc.bar")}}});
+    return std::nullopt;
   }
 
   void Execute(const CommandContext& context) override {

@@ -4,6 +4,7 @@
 
 #include "commands/form_blocks.h"
 #include "commands/genome_values.h"
+#include "desktop_open.h"
 #include "install/installation.h"
 #include "paths/paths.h"
 #include "platform.h"
@@ -17,14 +18,6 @@ constexpr const char* kBarFilter = "BAR files (*.bar)|*.bar|All Files (*.*)|*.*|
 constexpr const char* kTxtFilter = "TXT file (*.txt)|*.txt|All Files (*.*)|*.*||";
 
 }  // namespace
-
-Picker FilePicker(std::string filter, std::string defaultExt, bool mustExist) {
-  Picker picker;
-  picker.filter = std::move(filter);
-  picker.defaultExt = std::move(defaultExt);
-  picker.mustExist = mustExist;
-  return picker;
-}
 
 Field BarSourcePair(std::string key, std::string group) {
   Field field;
@@ -69,7 +62,7 @@ void RunAndOpenFirstText(const CommandContext& context, const std::string& line,
   for (const std::string& table : tables) {
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(table), table);
   }
-  context.platform.shellOpen(tables.front());
+  OpenFileWithDesktop(context.platform, tables.front());
 }
 
 std::optional<std::string> TakeBarPath(const Field& source, const char* missing,
@@ -106,6 +99,11 @@ std::optional<std::string> TakeExportFolderAndTitle(Form& form, PeakRun& run) {
   run.folder = exportFolder.text;
   run.title = form["ProjectTitle"].text;
   if (run.title.empty()) return "Please specify a project title!";
+  // The title names the session file in the sessions folder: it must not
+  // lead out of it or break the command line.
+  if (run.title.find_first_of("/\\\"") != std::string::npos) {
+    return "Please specify a title that can be used as a file name!";
+  }
   return std::nullopt;
 }
 
@@ -128,10 +126,9 @@ std::vector<SessionTrack> WindowTracks(const std::string& prefix, const std::str
           SignalTrack(titlePrefix + "_RW", prefix + "_R" + barSuffix)};
 }
 
-std::optional<std::string> WritePeakSession(
+void WritePeakSession(
     const CommandContext& context, PeakRun& run,
     const std::vector<std::pair<std::string, std::vector<SessionTrack>>>& inputsAndOutputs) {
-  constexpr const char* kCannotWrite = "Cannot write parameter settings to argument file!";
   std::vector<SessionTrack> tracks;
   run.signals.clear();
   for (const auto& [input, outputs] : inputsAndOutputs) {
@@ -141,15 +138,18 @@ std::optional<std::string> WritePeakSession(
       run.signals.push_back(output.file);
     }
   }
-  if (run.title.find_first_of("/\\\"") != std::string::npos) return kCannotWrite;
   run.sessionPath = context.installation.sessionsFolder + run.title + ".ini";
-  if (!WriteGenomeSession(run.sessionPath, tracks, context.project)) return kCannotWrite;
-  return std::nullopt;
+  run.sessionWritten = WriteGenomeSession(run.sessionPath, tracks, context.project);
+  if (!run.sessionWritten) {
+    context.platform.message("Cannot write parameter settings to argument file!");
+  }
 }
 
 void AddPeakResults(const CommandContext& context, const PeakRun& run) {
   CKorvanProject& project = context.project;
-  project.AddOutputItem(types::BROWSERINI, 1, 1, FileNameOf(run.sessionPath), run.sessionPath);
+  if (run.sessionWritten) {
+    project.AddOutputItem(types::BROWSERINI, 1, 1, FileNameOf(run.sessionPath), run.sessionPath);
+  }
   for (const std::string& signal : run.signals) {
     project.AddOutputItem(types::BAR, 1, FileNameOf(signal), signal);
   }

@@ -20,9 +20,6 @@ std::unique_ptr<Command> MakeOneSamplePeakDetectionCommand();
 std::unique_ptr<Command> MakeTwoSampleExplorationCommand();
 std::unique_ptr<Command> MakeTwoSamplePeakDetectionCommand();
 
-// A file picker with the filter and default extension.
-Picker FilePicker(std::string filter, std::string defaultExt, bool mustExist);
-
 // The source pair over the project's BAR signals.
 Field BarSourcePair(std::string key, std::string group);
 
@@ -73,6 +70,7 @@ struct PeakRun {
   int refinement = 0;  // -br: at least 1 while refinement is on, 0 when off
   int filter = 0, forwardCutoff = 0, reverseCutoff = 0;
   std::string sessionPath;
+  bool sessionWritten = false;  // a session that could not be written is not added
   std::vector<std::string> signals;  // the window files the tool writes
 
   std::string Prefix() const { return folder + title; }
@@ -80,7 +78,8 @@ struct PeakRun {
 };
 
 // The export folder (given its final separator, also in the form, so the
-// stored setting has it) and the project title.
+// stored setting has it) and the project title, which must be able to name
+// a file.
 std::optional<std::string> TakeExportFolderAndTitle(Form& form, PeakRun& run);
 // W, S, max gap, min peak length, shift, refinement and strand filter.
 void TakePeakParameters(const Form& form, PeakRun& run);
@@ -92,11 +91,9 @@ std::vector<SessionTrack> WindowTracks(const std::string& prefix, const std::str
 
 // Writes the session T.ini into the sessions folder: for each input its
 // track (none for an empty input), then the tracks of what the tool makes
-// of it, which become the run's signals.
-// The title is a file name there, so a title that would leave the folder or
-// break the command line (a separator, a quote) is refused like a file that
-// cannot be written; either keeps the dialog open.
-std::optional<std::string> WritePeakSession(
+// of it, which become the run's signals. A session that cannot be written
+// is reported, and the command still runs.
+void WritePeakSession(
     const CommandContext& context, PeakRun& run,
     const std::vector<std::pair<std::string, std::vector<SessionTrack>>>& inputsAndOutputs);
 

@@ -1,0 +1,53 @@
+#include "annotation/annotation_catalogue.h"
+
+#include "text/text.h"
+
+namespace korvan {
+
+namespace {
+
+std::vector<std::string> SplitTabs(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    fields.emplace_back(line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
+    if (tab == std::string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
+}  // namespace
+
+AnnotationListing ParseCatalogue(std::string_view text) {
+  AnnotationListing listing;
+  int number = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    const std::vector<std::string> fields = SplitTabs(line);
+    if (fields.size() < 5 || fields[0].empty()) {
+      listing.error = Sprintf("The NetAffx catalogue has no file name and four columns on line %d.",
+                              number);
+      return listing;
+    }
+    listing.annotations.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
+  }
+  return listing;
+}
+
+std::optional<std::string> PlainFileName(const std::string& catalogueName) {
+  if (catalogueName.empty() || catalogueName == "." || catalogueName == ".." ||
+      catalogueName.find('/') != std::string::npos) {
+    return std::nullopt;
+  }
+  return catalogueName;
+}
+
+}  // namespace korvan

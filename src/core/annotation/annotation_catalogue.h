@@ -1,0 +1,22 @@
+#pragma once
+// The catalogue of a NetAffx source, "catalog.tsv": one annotation file a
+// line, five tab-separated columns (file name, description, annotation
+// type, array type, date). Empty lines and lines starting with '#' are
+// skipped; CR LF line ends are accepted.
+
+#include <string>
+#include <string_view>
+
+#include "annotation/annotation_source.h"
+
+namespace korvan {
+
+inline constexpr const char* kCatalogueFileName = "catalog.tsv";
+
+AnnotationListing ParseCatalogue(std::string_view text);
+
+// The name a catalogue's file gets in the download folder; nothing when the
+// catalogue's name could reach outside the folder it lies in.
+std::optional<std::string> PlainFileName(const std::string& catalogueName);
+
+}  // namespace korvan

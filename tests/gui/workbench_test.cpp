@@ -1,0 +1,71 @@
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <regex>
+
+#include "desktop_open.h"
+#include "gui_fixture.h"
+#include "qt_platform.h"
+#include "server_process.h"
+
+namespace korvan::gui {
+namespace {
+
+using testing::GuiTest;
+
+// Another installation's display server already holds the port: ours gives
+// way, and every Display would show that installation's sessions.
+TEST_F(GuiTest, AnotherInstallationsDisplayServerOnThePortIsReported) {
+  const std::string theirs = scratch.Folder("their install/browser/wwwroot/sessions");
+  track_server_test::ServerProcess server({"--port", "0", "--sessions", theirs});
+  const std::string line = server.read_line();
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(line, match, std::regex(R"(127\.0\.0\.1:(\d+)/)"))) << line;
+  const int port = std::stoi(match[1]);
+
+  Installation installation = workbench->installation();
+  installation.serverPort = port;
+  installation.browserFolder = scratch.path() + "browser";
+  installation.serverPath = installation.browserFolder + "/track_server";
+  workbench->setInstallation(installation);
+  QElapsedTimer started;
+  started.start();
+  workbench->restartServer();
+  EXPECT_LT(started.elapsed(), 1000) << "the window is not held while the port is asked";
+  EXPECT_EQ(platform->launched,
+            std::vector<std::string>{installation.serverPath + " --port " + std::to_string(port) +
+                                     " @ " + installation.browserFolder});
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !platform->messages.empty(); }, 10000));
+  EXPECT_EQ(platform->messages, std::vector<std::string>{
+                                    "The display server port " + std::to_string(port) +
+                                    " is used by another installation (sessions in " +
+                                    std::filesystem::canonical(theirs).string() + ")"});
+  EXPECT_EQ(server.stop(), 0);
+}
+
+// The offscreen desktop has no program for anything, as a desktop without a
+// browser or file association.
+TEST_F(GuiTest, WithoutADesktopProgramTheAddressIsShownAndOnTheClipboard) {
+  QtPlatform desktop(*workbench);
+  const std::string url = "http://127.0.0.1:32123/session?name=peaks";
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->accept();
+  });
+  OpenUrlWithDesktop(desktop, url);
+  EXPECT_EQ(shown, QString::fromStdString("No web browser could be started for " + url +
+                                          ". It has been copied to the clipboard, so you can "
+                                          "open it by hand."));
+  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(url));
+  EXPECT_FALSE(desktop.shellOpen(scratch.Write("notes.doc", "x")));
+}
+
+}  // namespace
+}  // namespace korvan::gui
