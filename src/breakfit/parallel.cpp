@@ -1,5 +1,6 @@
 #include "parallel.hpp"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +20,26 @@
 namespace breakfit {
 
 namespace {
-constexpr std::size_t kSmallFile = 1 << 20;
+// Below this a second part saves less than its own count arrays and the
+// summing cost.
+constexpr std::size_t kSmallFile = 32 << 20;
+
+// Cores this process may use that nothing else is running on: its affinity
+// less the 1-minute load average, rounded. Under load a second thread finds
+// no core of its own and was measured slower than one; the number of parts
+// never changes a result, only the time.
+unsigned idleCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    double load = usable;  // unknown load: take the machine as busy
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = usable;
+        std::fclose(f);
+    }
+    return static_cast<unsigned>(std::max(0.0, std::floor(usable - load + 0.5)));
+}
 
 // The file's bytes from its current position: read where they lie, so each
 // part reads its own, or, when the file cannot be read at an offset (a pipe,
@@ -366,7 +386,7 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, s
 {
     const Source source(file);
     const std::uint64_t size = source.size();
-    if (parts == 0) parts = size < kSmallFile ? 1 : std::max(1u, std::thread::hardware_concurrency());
+    if (parts == 0) parts = size < kSmallFile ? 1 : std::max(1u, idleCores());
 
     // Part k starts at the first line that starts at or after size·k/parts;
     // parts may be empty.

@@ -10,8 +10,8 @@
 
 namespace breakfit {
 
-// parts = 0: one per core (one for small files, where threads cost more than
-// they save). Each part is read in blocks of `block` bytes; the default stays
+// parts = 0: one per idle core (one for files under 32 MB, where threads
+// cost more than they save, and on a busy machine). Each part is read in blocks of `block` bytes; the default stays
 // in the second-level cache. Tests force more parts than lines and tiny
 // blocks, to put part boundaries and block ends anywhere.
 void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts = 0, std::size_t block = 1 << 18);
