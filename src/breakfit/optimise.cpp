@@ -61,6 +61,21 @@ double highest(const double* values, int begin, int end, double floor)
 // the rest.
 int findWorst(const double* values, int n, double& worstValue, double& secondValue)
 {
+    if (n < 16) {
+        // Too short for the passes below to pay.
+        int worst = 0;
+        worstValue = secondValue = 0.0;
+        for (int k = 0; k <= n; ++k) {
+            if (values[k] > worstValue) {
+                secondValue = worstValue;
+                worstValue = values[k];
+                worst = k;
+            } else if (values[k] > secondValue) {
+                secondValue = values[k];
+            }
+        }
+        return worst;
+    }
     worstValue = highest(values, 0, n + 1, 0.0);
     int worst = 0;
     if (worstValue > 0.0)
@@ -267,6 +282,9 @@ void COptimise::optimise()
     laneCount_ = laneNext_ = 0;
     pendingLane_ = -1;
     chainIntact_ = false;
+    // A small simplex rebuilds its vertex sum every few replacements, which
+    // cuts the chains short: the lanes then cost more than they save.
+    const bool useLanes = lanes && n_ >= kLaneMinimum;
 
     evaluations_ = -n_;
     evaluations100_ = 0;
@@ -293,7 +311,7 @@ void COptimise::optimise()
         // The next lane holds this iteration's reflection when every earlier
         // lane of the batch replaced its worst vertex and the worst is the
         // one that lane assumed: vertices and sum are then what it assumed.
-        if (lanes && chainIntact_ && laneNext_ < laneCount_ && laneWorst_[laneNext_] == worst) {
+        if (useLanes && chainIntact_ && laneNext_ < laneCount_ && laneWorst_[laneNext_] == worst) {
             std::copy_n(laneCentroids_.data() + laneNext_ * n, n, centroid_.begin());
             std::copy_n(lanePoints_.data() + laneNext_ * n, n, reflected_.begin());
 #ifndef NDEBUG
@@ -303,9 +321,9 @@ void COptimise::optimise()
 #endif
         } else {
             reflect(sum_.data(), w, centroid_.data(), reflected_.data());
-            if (lanes) speculate(worst);
+            if (useLanes) speculate(worst);
         }
-        if (lanes) pendingLane_ = laneNext_++;
+        if (useLanes) pendingLane_ = laneNext_++;
         chainIntact_ = false;
         double reflectedValue;
         if (evaluate(reflected_.data(), reflectedValue)) {

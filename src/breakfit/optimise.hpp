@@ -68,6 +68,7 @@ public:
     // one-at-a-time simplex asks for are used, so every result and count is
     // the same; off, one point is evaluated at a time ("-plain").
     static constexpr int kLanes = 4;
+    static constexpr int kLaneMinimum = 32;  // fitted coordinates
     bool lanes = false;
 
     // Run-wide state: survives from window to window and gene to gene.
