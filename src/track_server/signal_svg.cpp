@@ -121,8 +121,8 @@ std::string render_signal_svg(std::string_view title, const BarSequence* seq, co
   const double zero_y = top + (range.hi - 0.0) * f.height / (range.hi - range.lo);
   out += "<line class=\"zero\" x1=\"" + std::to_string(f.left) + "\" x2=\"" + std::to_string(f.left + f.width) +
          "\" y1=\"" + number(zero_y, "%.1f") + "\" y2=\"" + number(zero_y, "%.1f") + "\"/>";
-  out += text_at(f.left - 4, top + 9, "end", number(range.hi, "%g"), "axis");
-  out += text_at(f.left - 4, top + f.height, "end", number(range.lo, "%g"), "axis");
+  out += text_at(f.left - 4, top + 9, "end", number(range.hi, "%.3g"), "axis");
+  out += text_at(f.left - 4, top + f.height, "end", number(range.lo, "%.3g"), "axis");
   out += polyline(*seq, first, last, region, range, f, top);
   return out + "</svg>";
 }
