@@ -12,7 +12,7 @@ namespace track_server {
 
 struct BarCacheLimits {
   std::size_t max_file_bytes = std::size_t{1} << 30;  // a larger file is refused, not read
-  std::size_t budget_bytes = std::size_t{512} << 20;  // total of the points kept
+  std::size_t budget_bytes = std::size_t{512} << 20;  // total of the files kept
 };
 
 // A signal file read, with the stamp of the version it was read from.

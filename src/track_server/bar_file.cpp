@@ -13,6 +13,10 @@ constexpr std::int32_t kInt32Column = 2;
 constexpr std::int32_t kFloatColumn = 1;
 constexpr std::size_t kPointBytes = 8;
 
+std::uint32_t big_endian_u32(const unsigned char* b) {
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+}
+
 // A cursor over the file's bytes; every read checks what remains, so no
 // count from the file sizes anything before the bytes are known to be there.
 class Cursor {
@@ -25,7 +29,7 @@ class Cursor {
     if (rest_.size() < 4) return std::nullopt;
     auto b = reinterpret_cast<const unsigned char*>(rest_.data());
     rest_.remove_prefix(4);
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    return big_endian_u32(b);
   }
   std::optional<std::int32_t> i32() {
     auto v = u32();
@@ -73,11 +77,26 @@ std::string column_list(const std::vector<std::int32_t>& types) {
 
 }  // namespace
 
+std::int32_t BarSequence::position(std::size_t i) const {
+  return static_cast<std::int32_t>(big_endian_u32(points + i * kPointBytes));
+}
+
+float BarSequence::value(std::size_t i) const { return std::bit_cast<float>(big_endian_u32(points + i * kPointBytes + 4)); }
+
 std::pair<std::size_t, std::size_t> BarSequence::range(std::int64_t from, std::int64_t to) const {
-  auto first = std::lower_bound(positions.begin(), positions.end(), from,
-                                [](std::int32_t p, std::int64_t v) { return p < v; });
-  auto last = std::upper_bound(first, positions.end(), to, [](std::int64_t v, std::int32_t p) { return v < p; });
-  return {static_cast<std::size_t>(first - positions.begin()), static_cast<std::size_t>(last - positions.begin())};
+  // The first index whose position is not below the bound.
+  auto first_not_below = [this](std::size_t lo, std::int64_t bound) {
+    std::size_t hi = count;
+    while (lo < hi) {
+      std::size_t mid = lo + (hi - lo) / 2;
+      if (position(mid) < bound) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  };
+  std::size_t first = first_not_below(0, from);
+  std::size_t last = to < from ? first : first_not_below(first, to + 1);
+  return {first, last};
 }
 
 const BarSequence* BarSignal::find(std::string_view name) const {
@@ -88,12 +107,18 @@ const BarSequence* BarSignal::find(std::string_view name) const {
 
 std::size_t BarSignal::points() const {
   std::size_t n = 0;
-  for (const auto& s : sequences) n += s.positions.size();
+  for (const auto& s : sequences) n += s.count;
   return n;
 }
 
 BarRead parse_bar(std::string_view bytes) {
-  Cursor in(bytes);
+  std::shared_ptr<unsigned char[]> copy(new unsigned char[bytes.size()]);
+  std::memcpy(copy.get(), bytes.data(), bytes.size());
+  return parse_bar(std::move(copy), bytes.size());
+}
+
+BarRead parse_bar(BarBytes bytes, std::size_t size) {
+  Cursor in(std::string_view(reinterpret_cast<const char*>(bytes.get()), size));
   if (in.bytes(kMagic.size()) != kMagic) return refuse("it is not a BAR file (its first bytes are not the BAR mark)");
   auto version = in.f32();
   if (!version) return refuse("the file ends inside its header");
@@ -116,6 +141,7 @@ BarRead parse_bar(std::string_view bytes) {
 
   BarSignal signal;
   signal.version = *version;
+  signal.bytes = bytes;
   for (std::int32_t s = 0; s < *nseq; ++s) {
     const std::string where = "sequence " + std::to_string(s + 1) + " of " + std::to_string(*nseq);
     BarSequence seq;
@@ -130,14 +156,12 @@ BarRead parse_bar(std::string_view bytes) {
     if (*npoints < 0) return refuse(where + " has a negative number of points");
     if (static_cast<std::size_t>(*npoints) > in.remaining() / kPointBytes)
       return refuse(where + " declares " + std::to_string(*npoints) + " points, more than the file holds");
-    seq.positions.resize(static_cast<std::size_t>(*npoints));
-    seq.values.resize(static_cast<std::size_t>(*npoints));
-    for (std::size_t i = 0; i < seq.positions.size(); ++i) {
-      seq.positions[i] = *in.i32();
-      seq.values[i] = *in.f32();
-      if (i > 0 && seq.positions[i] < seq.positions[i - 1])
-        return refuse("the positions of " + where + " (" + seq.name + ") are not in ascending order");
-    }
+    // The count is checked above; the points stay where they are.
+    seq.count = static_cast<std::size_t>(*npoints);
+    seq.points = reinterpret_cast<const unsigned char*>(in.bytes(seq.count * kPointBytes)->data());
+    bool ascending = true;
+    for (std::size_t i = 1; i < seq.count; ++i) ascending &= seq.position(i - 1) <= seq.position(i);
+    if (!ascending) return refuse("the positions of " + where + " (" + seq.name + ") are not in ascending order");
     signal.sequences.push_back(std::move(seq));
   }
   return {std::move(signal), {}};

@@ -100,7 +100,12 @@ std::unique_ptr<BoundedServer> make_server(SessionStore& store, LiveChannels& ch
     res.set_content(std::string(live_script()), "text/javascript; charset=utf-8");
   });
 
-  svr->Get(kEventsPath, [&channels](const httplib::Request&, httplib::Response& res) {
+  // Another site's page (one that merely resolves to this address, too)
+  // must not take the channel over; its browser names that site in Origin.
+  svr->Get(kEventsPath, [&channels](const httplib::Request& req, httplib::Response& res) {
+    const std::string own_origin = std::string("http://") + kHost + ":" + std::to_string(req.local_port);
+    if (req.has_header("Origin") && req.get_header_value("Origin") != own_origin)
+      return send_text(res, 403, "Only this server's pages may listen.");
     channels.attach(res, BoundedServer::serving_socket());
   });
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "text.h"
 
@@ -37,56 +38,57 @@ int column_of(std::int64_t pos, const GenomeRegion& r, int width) {
   return static_cast<int>((pos - r.start) * width / r.length());
 }
 
-struct ValueRange {
-  float lo = 0;
-  float hi = 0;
+// The lowest and highest value of each pixel column, found in one pass over
+// the points in view.
+struct Columns {
+  std::vector<float> lo, hi;
+  std::vector<unsigned char> filled;
+  float min = 0;  // zero is kept in the range so that the baseline shows
+  float max = 0;
   std::size_t points = 0;
 };
 
-// Zero is kept in the range so that the baseline shows; a flat signal gets
-// a range of one around it.
-ValueRange value_range(const BarSequence& seq, std::size_t first, std::size_t last) {
-  ValueRange r;
+Columns bin(const BarSequence& seq, std::size_t first, std::size_t last, const GenomeRegion& region, int width) {
+  Columns c;
+  const auto w = static_cast<std::size_t>(width);
+  c.lo.resize(w);
+  c.hi.resize(w);
+  c.filled.assign(w, 0);
+  // A multiplication per point; a division would cost several times more.
+  const double scale = static_cast<double>(width) / static_cast<double>(region.length());
   for (std::size_t i = first; i < last; ++i) {
-    float v = seq.values[i];
+    const float v = seq.value(i);
     if (!std::isfinite(v)) continue;
-    r.lo = std::min(r.lo, v);
-    r.hi = std::max(r.hi, v);
-    ++r.points;
+    auto col = std::min(w - 1, static_cast<std::size_t>(static_cast<double>(seq.position(i) - region.start) * scale));
+    if (!c.filled[col]) {
+      c.filled[col] = 1;
+      c.lo[col] = c.hi[col] = v;
+    } else {
+      c.lo[col] = std::min(c.lo[col], v);
+      c.hi[col] = std::max(c.hi[col], v);
+    }
+    c.min = std::min(c.min, v);
+    c.max = std::max(c.max, v);
+    ++c.points;
   }
-  if (r.hi - r.lo <= 0) r.hi = r.lo + 1;
-  return r;
+  // A flat signal gets a range of one.
+  if (c.max - c.min <= 0) c.max = c.min + 1;
+  return c;
 }
 
-std::string polyline(const BarSequence& seq, std::size_t first, std::size_t last, const GenomeRegion& region,
-                     const ValueRange& range, const PlotFrame& f, int top) {
+std::string polyline(const Columns& c, const PlotFrame& f, int top) {
   std::string points;
-  const double scale = f.height / static_cast<double>(range.hi - range.lo);
-  auto add = [&](int column, float v) {
+  const double scale = f.height / static_cast<double>(c.max - c.min);
+  auto add = [&](std::size_t column, float v) {
     if (!points.empty()) points += ' ';
-    points += number(f.left + column + 0.5, "%.1f") + "," + number(top + (range.hi - v) * scale, "%.1f");
+    points += number(f.left + static_cast<double>(column) + 0.5, "%.1f") + "," +
+              number(top + (c.max - v) * scale, "%.1f");
   };
-  int column = -1;
-  float lo = 0, hi = 0;
-  auto flush = [&] {
-    if (column < 0) return;
-    add(column, hi);
-    if (lo != hi) add(column, lo);
-  };
-  for (std::size_t i = first; i < last; ++i) {
-    float v = seq.values[i];
-    if (!std::isfinite(v)) continue;
-    int c = column_of(seq.positions[i], region, f.width);
-    if (c != column) {
-      flush();
-      column = c;
-      lo = hi = v;
-    } else {
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-    }
+  for (std::size_t col = 0; col < c.filled.size(); ++col) {
+    if (!c.filled[col]) continue;
+    add(col, c.hi[col]);
+    if (c.lo[col] != c.hi[col]) add(col, c.lo[col]);
   }
-  flush();
   return "<polyline class=\"signal\" points=\"" + points + "\"/>";
 }
 
@@ -112,18 +114,18 @@ std::string render_signal_svg(std::string_view title, const BarSequence* seq, co
          std::to_string(f.width) + "\" height=\"" + std::to_string(f.height) + "\"/>";
 
   auto [first, last] = seq ? seq->range(region.start, region.end) : std::pair<std::size_t, std::size_t>{0, 0};
-  ValueRange range = seq ? value_range(*seq, first, last) : ValueRange{};
-  if (range.points == 0) {
+  const Columns columns = seq ? bin(*seq, first, last, region, f.width) : Columns{};
+  if (columns.points == 0) {
     std::string why = seq ? "No points in this region." : "No data for " + region.chrom + " in this file.";
     out += text_at(f.left + f.width / 2.0, top + f.height / 2.0 + 4, "middle", html_escape(why), "empty");
     return out + "</svg>";
   }
-  const double zero_y = top + (range.hi - 0.0) * f.height / (range.hi - range.lo);
+  const double zero_y = top + (columns.max - 0.0) * f.height / (columns.max - columns.min);
   out += "<line class=\"zero\" x1=\"" + std::to_string(f.left) + "\" x2=\"" + std::to_string(f.left + f.width) +
          "\" y1=\"" + number(zero_y, "%.1f") + "\" y2=\"" + number(zero_y, "%.1f") + "\"/>";
-  out += text_at(f.left - 4, top + 9, "end", number(range.hi, "%.3g"), "axis");
-  out += text_at(f.left - 4, top + f.height, "end", number(range.lo, "%.3g"), "axis");
-  out += polyline(*seq, first, last, region, range, f, top);
+  out += text_at(f.left - 4, top + 9, "end", number(columns.max, "%.3g"), "axis");
+  out += text_at(f.left - 4, top + f.height, "end", number(columns.min, "%.3g"), "axis");
+  out += polyline(columns, f, top);
   return out + "</svg>";
 }
 

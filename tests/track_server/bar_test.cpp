@@ -10,6 +10,12 @@ namespace {
 using track_server::BarRead;
 using track_server::parse_bar;
 
+std::vector<std::pair<std::int32_t, float>> points_of(const track_server::BarSequence& seq) {
+  std::vector<std::pair<std::int32_t, float>> out;
+  for (std::size_t i = 0; i < seq.count; ++i) out.emplace_back(seq.position(i), seq.value(i));
+  return out;
+}
+
 BarSpec two_sequences(float version) {
   BarSpec spec;
   spec.version = version;
@@ -27,11 +33,10 @@ TEST(BarReader, ReadsBothVersionsWithTwoSequencesAndIgnoresATrailer) {
     ASSERT_EQ(read.signal->sequences.size(), 2u);
     const auto* chr1 = read.signal->find("chr1");
     ASSERT_NE(chr1, nullptr);
-    EXPECT_EQ(chr1->positions, (std::vector<std::int32_t>{10, 20, 30}));
-    EXPECT_EQ(chr1->values, (std::vector<float>{1.5f, -2.0f, 0.25f}));
+    EXPECT_EQ(points_of(*chr1), (std::vector<std::pair<std::int32_t, float>>{{10, 1.5f}, {20, -2.0f}, {30, 0.25f}}));
     const auto* chr2 = read.signal->find("chr2");
     ASSERT_NE(chr2, nullptr);
-    EXPECT_EQ(chr2->values, std::vector<float>{7.0f});
+    EXPECT_EQ(points_of(*chr2), (std::vector<std::pair<std::int32_t, float>>{{5, 7.0f}}));
     EXPECT_EQ(read.signal->find("chr3"), nullptr);
   }
 }
@@ -45,6 +50,7 @@ TEST(BarReader, RangeTakesBothEndsOfTheRegion) {
   EXPECT_EQ(chr1.range(11, 29), Range(1, 2));
   EXPECT_EQ(chr1.range(31, 100), Range(3, 3));
   EXPECT_EQ(chr1.range(1, 9), Range(0, 0));
+  EXPECT_EQ(chr1.range(20, 20), Range(1, 2));
 }
 
 TEST(BarReader, RefusesWhatItDoesNotDescribeWithTheReason) {
@@ -73,7 +79,7 @@ TEST(BarReader, RefusesWhatItDoesNotDescribeWithTheReason) {
        "ends inside sequence 3 of 2147483647"},
       {"absurd column count",
        [&] {
-         BarBytes b;
+         BarWriter b;
          b.raw(good.substr(0, 16));
          b.i32(0x7FFFFFFF);
          return b.take();

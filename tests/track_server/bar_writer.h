@@ -31,7 +31,7 @@ struct BarSpec {
   std::string trailer;                   // bytes after the last sequence
 };
 
-class BarBytes {
+class BarWriter {
  public:
   void u32(std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out_ += static_cast<char>((v >> shift) & 0xFF);
@@ -50,7 +50,7 @@ class BarBytes {
 };
 
 inline std::string bar_bytes(const BarSpec& spec) {
-  BarBytes b;
+  BarWriter b;
   b.raw(std::string("barr\r\n\032\n", 8));
   b.f32(spec.version);
   b.i32(spec.declared_sequences.value_or(static_cast<std::int32_t>(spec.sequences.size())));

@@ -132,6 +132,10 @@ TEST_F(GenomePageTest, ShowRequestReachesTheOpenPageOnlyWithTheToken) {
   ASSERT_TRUE(none);
   EXPECT_EQ(none->status, 404);
 
+  // Another site's page may not listen.
+  std::string foreign = raw_exchange(server_.port, "GET /events HTTP/1.0\r\nOrigin: http://example.org\r\n\r\n");
+  EXPECT_EQ(foreign.rfind("HTTP/1.1 403", 0), 0u) << foreign.substr(0, 40);
+
   EventStream page(server_.port);
   ASSERT_TRUE(page.wait_for("retry:"));
   struct Refused {

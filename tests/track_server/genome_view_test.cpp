@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "bar_writer.h"
 #include "genome_region.h"
 #include "signal_svg.h"
 
@@ -12,14 +13,13 @@ namespace {
 
 using namespace track_server;
 
-BarSequence sequence(std::vector<std::pair<std::int32_t, float>> points) {
-  BarSequence s;
-  s.name = "chr1";
-  for (auto [p, v] : points) {
-    s.positions.push_back(p);
-    s.values.push_back(v);
-  }
-  return s;
+// A signal of one sequence chr1, kept alive for the test's run.
+BarSequence sequence(const std::vector<BarPoint>& points) {
+  static std::vector<BarSignal> kept;
+  BarSpec spec;
+  spec.sequences = {{"chr1", points, {}}};
+  kept.push_back(*parse_bar(bar_bytes(spec)).signal);
+  return kept.back().sequences.front();
 }
 
 std::string polyline_points(const std::string& svg) {
@@ -47,8 +47,8 @@ TEST(SignalGraph, TinySignalHasItsPointsAndAxisRangeAndNothingOutsideTheRegion) 
 }
 
 TEST(SignalGraph, ManyPointsDrawAsAtMostTwoVerticesPerColumn) {
-  std::vector<std::pair<std::int32_t, float>> points;
-  for (std::int32_t p = 1; p <= 100000; ++p) points.emplace_back(p, static_cast<float>(p % 7) - 3);
+  std::vector<BarPoint> points;
+  for (std::int32_t p = 1; p <= 100000; ++p) points.push_back({p, static_cast<float>(p % 7) - 3});
   BarSequence s = sequence(points);
   std::string svg = render_signal_svg("t", &s, {"chr1", 1, 100000}, hundred_columns());
   std::string pts = polyline_points(svg);
