@@ -29,32 +29,17 @@ if [ -z "$server" ]; then
   server=$repo/build/bin/track_server
 fi
 
-work=$(mktemp -d)
-server_pid=""
-cleanup() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/scripts/track-server-run.sh"
 
 # The demo's sessions, pointing at the demo files where they are, as
 # scripts/run.sh lays them out.
-mkdir -p "$work/sessions" "$work/runtime"
+mkdir -p "$work/sessions"
 for file in "$repo"/demo/*_session.ini; do
   sed "s|@DEMO@|$repo/demo|g" "$file" > "$work/sessions/$(basename "$file")"
 done
 
-XDG_RUNTIME_DIR=$work/runtime "$server" --port "$port" --sessions "$work/sessions" >"$work/server.log" 2>&1 &
-server_pid=$!
 url="http://127.0.0.1:$port/session?name=$session${REGION:+&region=$REGION}"
-for _ in $(seq 1 100); do
-  curl -sf -o /dev/null "$url" && break
-  sleep 0.1
-done
-kill -0 "$server_pid" 2>/dev/null || { echo "track_server did not stay up:"; cat "$work/server.log"; exit 2; }
+start_track_server "$server" "$port" "$work/sessions" "$url"
 
 # Chromium's sandbox cannot start for root; only then go without it.
 sandbox=()
