@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ const Harness kHarnesses[] = {
 #include "harnesses.inc"
 #undef KORVAN_HARNESS
 };
+
+// Names the harness where a failure prints its parameter.
+void PrintTo(const Harness& harness, std::ostream* out) { *out << harness.name; }
 
 class CorpusReplay : public ::testing::TestWithParam<Harness> {};
 
