@@ -46,7 +46,9 @@ const char* shortNumber(const char* p, const char* end, int& value)
 {
     const char* start = p;
     value = 0;
-    while (p < end && *p >= '0' && *p <= '9' && p - start < 10) value = value * 10 + (*p++ - '0');
+    // A tenth digit is only looked at, never added: it makes the number too long.
+    for (; p < end && *p >= '0' && *p <= '9' && p - start < 10; ++p)
+        if (p - start < 9) value = value * 10 + (*p - '0');
     return p == start || p - start > 9 ? nullptr : p;
 }
 

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(SplitCommandLine, SplitCommandLineTest, ::testing::Valu
 // the tool unchanged after QuotePath and the split, also between others.
 TEST(SplitCommandLineProperty, QuotedPathsComeBackUnchanged) {
   const char* const pieces[] = {"a",  " ",  "\t", "\\",    "\\\\", "b c",
-                                ".x", "  ", "\"", "\\\"", "\" -s 9 \""};
+                                ".x", "  ", "\"", "\\\"", "\" -s 9 \"",
+                                "\n-s", "\r\n"};
   const char seps[] = {'/', '\\'};
   for (const char sep : seps) {
     for (const char* first : pieces) {

@@ -28,7 +28,8 @@ std::string EscapeInQuotes(std::string_view text) {
 }
 
 std::string QuotePath(std::string_view text, char /*sep*/) {
-  if (text.find_first_of(" \t\"") == std::string_view::npos) return std::string(text);
+  // Every character the command-line splitter separates on, or groups with.
+  if (text.find_first_of(" \t\r\n\"") == std::string_view::npos) return std::string(text);
   return '"' + EscapeInQuotes(text) + '"';
 }
 

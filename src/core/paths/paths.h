@@ -10,13 +10,13 @@ namespace korvan {
 
 inline constexpr char kNativeSeparator = '/';
 
-// The text wrapped in double quotes when it holds a blank, a tab or a
-// quote; inside, the backslashes that end it are doubled so that they cannot
-// escape the closing quote for the tool's argument parser (C:\a b\ ends in
-// two backslashes before the quote), and a quote is escaped. A native
-// /a b/ stays as it is, so the tool receives the path byte for byte. The
-// separator does not matter here; the parameter stays for symmetry with the
-// other helpers.
+// The text wrapped in double quotes when it holds a blank, a tab, a line
+// end or a quote; inside, the backslashes that end it are doubled so that
+// they cannot escape the closing quote for the tool's argument parser
+// (C:\a b\ ends in two backslashes before the quote), and a quote is
+// escaped. A native /a b/ stays as it is, so the tool receives the path
+// byte for byte. The separator does not matter here; the parameter stays
+// for symmetry with the other helpers.
 std::string QuotePath(std::string_view text, char sep = kNativeSeparator);
 
 // The text as it must stand between double quotes that a command template

@@ -1,0 +1,20 @@
+# Every harness, as NAME:LIBRARY; fuzz/NAME.cpp defines LLVMFuzzerTestOneInput
+# and fuzz/corpus/NAME/ holds its seeds. Read by the libFuzzer build and by
+# the replay test, so a harness added here is replayed in every test run.
+set(KORVAN_FUZZ_HARNESSES
+  ini_document:korvan_core
+  workspace:korvan_core
+  settings_file:korvan_core
+  table:korvan_core
+  matrix:korvan_core
+  session_region:korvan_core
+  command_line:korvan_core
+  breakfit_options:breakfit_lib
+  breakfit_genes:breakfit_lib
+  breakfit_alignment:breakfit_lib
+  breakfit_alnmap:breakfit_lib
+  breakfit_weights:breakfit_lib
+  track_server_names:track_server_lib
+  track_server_query:track_server_lib
+  track_server_session:track_server_lib
+)
