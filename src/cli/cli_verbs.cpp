@@ -195,6 +195,7 @@ std::optional<Installation> FindInstallation(const CliArguments& args, CliPlatfo
   }
   const InstallDiscovery found = DiscoverInstallation(platform, CurrentFolder(), ProgramFolder());
   if (found.outcome == InstallOutcome::Fatal) return std::nullopt;
+  PrepareWrittenFolders(found);
   return found.installation;
 }
 

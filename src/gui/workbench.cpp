@@ -60,6 +60,7 @@ bool Workbench::Start(const QStringList& arguments, int& exitCode) {
   const InstallDiscovery found = DiscoverInstallation(*platform_, CurrentFolder(), ProgramFolder());
   if (found.outcome == InstallOutcome::Fatal) return false;
   installation_ = found.installation;
+  PrepareWrittenFolders(found);
   restartServer();
   newProject();
   return true;
