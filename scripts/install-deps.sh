@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev
   libcpp-httplib-dev
   libcurl4-openssl-dev
+  nlohmann-json3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

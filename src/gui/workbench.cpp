@@ -8,6 +8,7 @@
 #include "annotation/annotation_source_choice.h"
 #include "commands/command_ids.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/tool_check_dialog.h"
 #include "dialogs/netaffx_config_dialog.h"
 #include "dialogs/netaffx_import_dialog.h"
 #include "install/installation_discovery.h"
@@ -193,7 +194,8 @@ void Workbench::addRecentFile(const QString& path) {
 
 bool Workbench::handlesCommand(int id) const {
   return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::AppAbout ||
-         id == cmd::RestartServer || id == cmd::AppExit || id == cmd::DownloadBpmap;
+         id == cmd::RestartServer || id == cmd::AppExit || id == cmd::DownloadBpmap ||
+         id == cmd::CheckToolFolder;
 }
 
 void Workbench::runCommand(int id) {
@@ -218,6 +220,9 @@ void Workbench::runCommand(int id) {
       break;
     case cmd::DownloadBpmap:
       downloadBpmap();
+      break;
+    case cmd::CheckToolFolder:
+      ToolCheckDialog(installation_.toolFolder, mainWidget()).exec();
       break;
     default:
       break;

@@ -25,6 +25,7 @@ const std::vector<MenuEntry>& EmptyFrameMenu() {
                      Item(cmd::FileSaveAs, "Save &As..."), RecentFiles(),
                      Item(cmd::AppExit, "E&xit")}),
       Menu("&View", {Item(cmd::ViewToolbar, "&Toolbar"), Item(cmd::ViewStatusBar, "&Status Bar")}),
+      Menu("&Tools", {Item(cmd::CheckToolFolder, "Check Tool Folder...")}),
       Menu("&Help", {Item(cmd::AppAbout, "&About Korvan...")}),
   };
   return menu;
@@ -110,6 +111,7 @@ const std::vector<MenuEntry>& DocumentMenu() {
                        Item(cmd::DefaultBrowserSession, "Default Korvan Browser Session")}),
       Menu("&View", {Item(cmd::ViewToolbar, "&Toolbar"), Item(cmd::ViewStatusBar, "&Status Bar")}),
       Menu("Options", {Item(cmd::CopyCommandsToClipboard, "Copy commands to clipboard")}),
+      Menu("&Tools", {Item(cmd::CheckToolFolder, "Check Tool Folder...")}),
       Menu("&Help", {Item(cmd::AppAbout, "&About Korvan...")}),
   };
   return menu;
