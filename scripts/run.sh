@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, lays out an installation folder beside
-# the build and starts the workbench on the demo project.
+# Installs what is missing, builds, installs into build/install (the
+# installation folder is build/install/lib/korvan) and starts the workbench
+# on the demo project.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,13 +9,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF
 cmake --build build -j"$(nproc)"
 
 root=$(pwd)
-install=$root/build/install
+prefix=$root/build/install
+install=$prefix/lib/korvan
 sessions=$install/browser/wwwroot/sessions
-mkdir -p "$install/bin" "$sessions" "$install/demo"
-# The program sits in its installation folder, with Korvan.ini beside it,
-# so it finds the installation whatever folder is current.
-cp build/bin/korvan "$install/"
-cp build/bin/track_server "$install/browser/"
+# The programs, the display server and the empty tool and sessions folders.
+cmake --install build --prefix "$prefix"
+mkdir -p "$install/demo"
 # The demo's files, with its workspace and session pointing at them.
 for file in demo/*; do
   case "$file" in

@@ -1,9 +1,16 @@
 #include "cli_arguments.h"
 
+#include <algorithm>
+#include <set>
+
 namespace korvan::cli {
 
+namespace {
+const std::set<std::string> kJsonVerbs = {"commands", "help", "tree", "tools", "run"};
+}  // namespace
+
 const char* const kUsage =
-    "korvan-cli [--install DIR] [--answer yes|no] [--current ITEM] -w WORKSPACE VERB [ARGS...]\n"
+    "korvan-cli [--install DIR] [--answer yes|no] [--current ITEM] [--json] -w WORKSPACE VERB [ARGS...]\n"
     "  new                   create an empty workspace file at WORKSPACE (refused when the file exists)\n"
     "  tree                  print the project tree\n"
     "  load TYPE FILE...     load files as items of TYPE (a type name in any case: cod, bed, fasta, mat, matl, cons, consl, bar, browserini, txt, or na for an untyped file)\n"
@@ -21,7 +28,11 @@ const char* const kUsage =
     "                        run an analysis command as its dialog would, with these values\n"
     "korvan-cli commands     list the analysis commands: id, name, dialog caption\n"
     "korvan-cli help COMMAND list a command's fields: key, kind, default, choices\n"
+    "korvan-cli [--install DIR] tools\n"
+    "                        list the analysis tools: tool, found / missing / not executable, the\n"
+    "                        commands that run it (exit status 1 when one is not found)\n"
     "korvan-cli --help       usage\n"
+    "--json with commands, help, tree, tools or run answers with one JSON document.\n"
     "\n"
     "ITEM is a category's section keyword, a slash and the item's name: region/peaks.cod.\n"
     "A source field takes @NAME for a project item or a path; a genome field a database name.\n"
@@ -56,6 +67,8 @@ std::optional<CliArguments> ParseArguments(const std::vector<std::string>& argv,
         return std::nullopt;
       }
       args.answerYes = *answer == "yes";
+    } else if (arg == "--json") {
+      args.json = true;
     } else if (arg == "--current") {
       const auto* item = value(arg);
       if (item == nullptr) return std::nullopt;
@@ -77,8 +90,16 @@ std::optional<CliArguments> ParseArguments(const std::vector<std::string>& argv,
     error = "no verb given";
     return std::nullopt;
   }
-  // Listing and describing commands needs no project.
-  if (args.workspace.empty() && args.verb != "commands" && args.verb != "help") {
+  // The verbs that answer in JSON take the option after their name too.
+  if (kJsonVerbs.count(args.verb) != 0) {
+    auto& verbArgs = args.verbArguments;
+    const auto json = std::remove(verbArgs.begin(), verbArgs.end(), std::string("--json"));
+    args.json = args.json || json != verbArgs.end();
+    verbArgs.erase(json, verbArgs.end());
+  }
+  // Listing and describing commands and tools needs no project.
+  if (args.workspace.empty() && args.verb != "commands" && args.verb != "help" &&
+      args.verb != "tools") {
     error = "no workspace given (-w WORKSPACE)";
     return std::nullopt;
   }

@@ -9,6 +9,7 @@ struct CliArguments {
   std::optional<std::string> installFolder;
   std::optional<std::string> currentItem;
   bool answerYes = false;
+  bool json = false;  // answers as one JSON document on standard output
   std::string workspace;
   std::string verb;
   std::vector<std::string> verbArguments;

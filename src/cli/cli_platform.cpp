@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "json_output.h"
 #include "runner/launch_hidden.h"
 
 namespace korvan::cli {
@@ -20,6 +21,7 @@ const char* TableKindName(TableKind kind) {
 void CliPlatform::message(const std::string& text) {
   ++messageCount_;
   err_ << text << '\n';
+  if (report_ != nullptr) report_->messages.push_back(text);
 }
 
 bool CliPlatform::askYesNo(const std::string& text) {
@@ -49,12 +51,20 @@ bool CliPlatform::copyToClipboard(const std::string&) { return false; }
 
 // What would be opened is printed for the caller to open.
 bool CliPlatform::shellOpen(const std::string& path) {
-  out_ << "open: " << path << '\n';
+  if (report_ != nullptr) {
+    report_->files.push_back(path);
+  } else {
+    out_ << "open: " << path << '\n';
+  }
   return true;
 }
 
 bool CliPlatform::openUrl(const std::string& url) {
-  out_ << "url: " << url << '\n';
+  if (report_ != nullptr) {
+    report_->urls.push_back(url);
+  } else {
+    out_ << "url: " << url << '\n';
+  }
   return true;
 }
 
@@ -64,7 +74,11 @@ bool CliPlatform::launchHidden(const std::string& program, const std::vector<std
 }
 
 void CliPlatform::openTable(const std::string& path, TableKind kind, CKorvanProject&) {
-  out_ << "table: " << TableKindName(kind) << ' ' << path << '\n';
+  if (report_ != nullptr) {
+    report_->tables.push_back({{"kind", TableKindName(kind)}, {"path", path}});
+  } else {
+    out_ << "table: " << TableKindName(kind) << ' ' << path << '\n';
+  }
 }
 
 void CliPlatform::openText(const std::string& path) { out_ << "text: " << path << '\n'; }

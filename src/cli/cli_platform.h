@@ -12,6 +12,8 @@
 
 namespace korvan::cli {
 
+struct RunReport;
+
 class CliPlatform : public Platform {
  public:
   CliPlatform(std::ostream& out, std::ostream& err, bool answerYes)
@@ -20,6 +22,9 @@ class CliPlatform : public Platform {
   // Answers for the next file dialogs, in order.
   std::deque<std::vector<std::string>> fileAnswers;
   int messageCount() const { return messageCount_; }
+  // From now on, what would be opened and the messages go into the report
+  // (messages still to standard error) instead of lines on standard output.
+  void reportTo(RunReport* report) { report_ = report; }
 
   void message(const std::string& text) override;
   bool askYesNo(const std::string& text) override;
@@ -43,6 +48,7 @@ class CliPlatform : public Platform {
   std::ostream& err_;
   bool answerYes_;
   int messageCount_ = 0;
+  RunReport* report_ = nullptr;
 };
 
 }  // namespace korvan::cli

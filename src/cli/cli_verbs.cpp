@@ -10,6 +10,7 @@
 #include "cli_platform.h"
 #include "command_verbs.h"
 #include "dataset_verb.h"
+#include "json_output.h"
 #include "install/installation_discovery.h"
 #include "install/program_folder.h"
 #include "ini/ini_document.h"
@@ -18,6 +19,7 @@
 #include "project_tree.h"
 #include "runner/current_folder.h"
 #include "text/text.h"
+#include "tools_verb.h"
 
 namespace korvan::cli {
 
@@ -33,6 +35,7 @@ struct VerbContext {
   const std::vector<std::string>& args;
   std::ostream& out;
   std::ostream& err;
+  bool json = false;
 
   int Fail(const std::string& text) const {
     err << "korvan-cli: " << text << '\n';
@@ -131,6 +134,10 @@ int SetDefaultVerb(VerbContext& context) {
 }
 
 int TreeVerb(VerbContext& context) {
+  if (context.json) {
+    context.out << JsonText(ProjectTreeJson(context.project));
+    return kDone;
+  }
   context.out << ProjectTreeText(context.project);
   return kDone;
 }
@@ -195,7 +202,64 @@ std::optional<Installation> FindInstallation(const CliArguments& args, CliPlatfo
   }
   const InstallDiscovery found = DiscoverInstallation(platform, CurrentFolder(), ProgramFolder());
   if (found.outcome == InstallOutcome::Fatal) return std::nullopt;
+  PrepareWrittenFolders(found);
   return found.installation;
+}
+
+// The items of the categories with their paths: what a run adds, or points
+// at another file when it replaces an item of the same name.
+std::map<const CItem*, std::string> ItemPaths(const CKorvanProject& project) {
+  std::map<const CItem*, std::string> paths;
+  for (int index = 0; index < kCategoryCount; ++index) {
+    for (const auto& item : project.categoryAt(index).children) paths[item.get()] = item->filePath;
+  }
+  return paths;
+}
+
+nlohmann::ordered_json OutputsSince(const CKorvanProject& project,
+                            const std::map<const CItem*, std::string>& before) {
+  nlohmann::ordered_json outputs = nlohmann::ordered_json::array();
+  for (int index = 0; index < kCategoryCount; ++index) {
+    for (const auto& item : project.categoryAt(index).children) {
+      const auto found = before.find(item.get());
+      if (found != before.end() && found->second == item->filePath) continue;
+      outputs.push_back({{"category", Categories()[static_cast<std::size_t>(index)].keyword},
+                         {"type", TypeNameOf(item->type)},
+                         {"name", item->name},
+                         {"path", item->filePath}});
+    }
+  }
+  return outputs;
+}
+
+int RunCommandVerb(const CliArguments& args, const std::string& workspace, CliPlatform& platform,
+                   std::ostream& out, std::ostream& err) {
+  const auto installation = FindInstallation(args, platform);
+  if (!installation) return kFailed;
+  CKorvanProject project(platform);
+  OpenOrStart(project, workspace);
+  if (args.currentItem) {
+    CItem* current = nullptr;
+    VerbContext lookup{project, platform, args.verbArguments, out, err};
+    if (const int status = FindItem(lookup, *args.currentItem, current); status != kDone) {
+      return status;
+    }
+    project.SetCurrentItem(current);
+  }
+  RunReport report;
+  if (args.json) platform.reportTo(&report);
+  const auto before = ItemPaths(project);
+  int status = RunVerb(args.verbArguments, project, *installation, platform, err,
+                       args.json ? &report : nullptr);
+  if (status != kUsageError && !project.SaveWorkspace(workspace)) {
+    status = kFailed;
+    report.status = "failed";
+  }
+  if (args.json && status != kUsageError) {
+    report.outputs = OutputsSince(project, before);
+    out << JsonText(RunReportJson(report));
+  }
+  return status;
 }
 
 }  // namespace
@@ -212,8 +276,17 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
     return kDone;
   }
   CliPlatform platform(out, err, args->answerYes);
-  if (args->verb == "commands") return CommandsVerb(out);
-  if (args->verb == "help") return HelpVerb(args->verbArguments, out, err);
+  if (args->verb == "commands") return CommandsVerb(out, args->json);
+  if (args->verb == "help") return HelpVerb(args->verbArguments, out, err, args->json);
+  if (args->verb == "tools") {
+    if (!args->verbArguments.empty()) {
+      err << "korvan-cli: tools takes no arguments\n";
+      return kUsageError;
+    }
+    const auto installation = FindInstallation(*args, platform);
+    if (!installation) return kFailed;
+    return ToolsVerb(installation->toolFolder, out, args->json);
+  }
   // Opening a workspace makes its folder current: resolve paths first.
   const std::string workspace = AbsoluteFromCurrentFolder(args->workspace);
   if (args->verb == "new") {
@@ -223,23 +296,7 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
     }
     return NewVerb(workspace, platform, err);
   }
-  if (args->verb == "run") {
-    const auto installation = FindInstallation(*args, platform);
-    if (!installation) return kFailed;
-    CKorvanProject project(platform);
-    OpenOrStart(project, workspace);
-    if (args->currentItem) {
-      CItem* current = nullptr;
-      VerbContext lookup{project, platform, args->verbArguments, out, err};
-      if (const int status = FindItem(lookup, *args->currentItem, current); status != kDone) {
-        return status;
-      }
-      project.SetCurrentItem(current);
-    }
-    int status = RunVerb(args->verbArguments, project, *installation, platform, err);
-    if (status != kUsageError && !project.SaveWorkspace(workspace)) status = kFailed;
-    return status;
-  }
+  if (args->verb == "run") return RunCommandVerb(*args, workspace, platform, out, err);
   const auto found = Verbs().find(args->verb);
   if (found == Verbs().end()) {
     err << "korvan-cli: unknown verb " << args->verb << "\n" << kUsage;
@@ -257,7 +314,7 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
 
   CKorvanProject project(platform);
   OpenOrStart(project, workspace);
-  VerbContext context{project, platform, verbArgs, out, err};
+  VerbContext context{project, platform, verbArgs, out, err, args->json};
   int status = verb.run(context);
   if (verb.changesProject && status != kUsageError && !project.SaveWorkspace(workspace)) {
     status = kFailed;

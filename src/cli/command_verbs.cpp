@@ -6,6 +6,7 @@
 #include "commands/command_flow.h"
 #include "commands/command_registry.h"
 #include "commands/form_values.h"
+#include "json_output.h"
 #include "project/project.h"
 
 namespace korvan::cli {
@@ -16,7 +17,11 @@ constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 }  // namespace
 
-int CommandsVerb(std::ostream& out) {
+int CommandsVerb(std::ostream& out, bool json) {
+  if (json) {
+    out << JsonText(CommandListJson());
+    return kDone;
+  }
   for (const auto& factory : CommandFactories()) {
     const auto command = factory();
     out << command->id() << '\t' << CliNameOf(command->menuText()) << '\t' << command->caption()
@@ -25,7 +30,8 @@ int CommandsVerb(std::ostream& out) {
   return kDone;
 }
 
-int HelpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int HelpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool json) {
   if (args.size() != 1) {
     err << "korvan-cli: help takes one command name\n";
     return kUsageError;
@@ -35,12 +41,17 @@ int HelpVerb(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "korvan-cli: no command " << args[0] << " (see korvan-cli commands)\n";
     return kUsageError;
   }
+  if (json) {
+    out << JsonText(CommandHelpJson(*command));
+    return kDone;
+  }
   for (const Field& field : command->DeclareForm().fields) out << DescribeField(field) << '\n';
   return kDone;
 }
 
 int RunVerb(const std::vector<std::string>& args, CKorvanProject& project,
-            const Installation& installation, CliPlatform& platform, std::ostream& err) {
+            const Installation& installation, CliPlatform& platform, std::ostream& err,
+            RunReport* report) {
   const auto command = args.empty() ? nullptr : CreateCommand(args[0]);
   if (!command) {
     err << "korvan-cli: no command " << (args.empty() ? std::string() : args[0])
@@ -74,13 +85,23 @@ int RunVerb(const std::vector<std::string>& args, CKorvanProject& project,
       }
       running.FieldChanged(key, form);
     }
-    if (const auto message = ConfirmForm(running, form, context)) {
+    const auto message = ConfirmForm(running, form, context);
+    if (report != nullptr) {
+      for (const Field& field : form.fields) report->fields.push_back(FieldJson(field));
+    }
+    if (message) {
       platform.message(*message);
       status = kFailed;
       return false;
     }
     return true;
   });
+  if (report != nullptr) {
+    report->command = args[0];
+    report->status = status == kFailed || outcome == CommandOutcome::Refused ? "refused"
+                     : outcome == CommandOutcome::Done                        ? "done"
+                                                                              : "failed";
+  }
   if (status != kDone) return status;
   return outcome == CommandOutcome::Done ? kDone : kFailed;
 }

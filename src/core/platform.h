@@ -23,6 +23,9 @@ class Platform {
 
   // Modal message with an OK button.
   virtual void message(const std::string& text) = 0;
+  // The same shown as an error; a desktop without that distinction shows a
+  // message.
+  virtual void error(const std::string& text) { message(text); }
   // Modal question with Yes and No; true for Yes.
   virtual bool askYesNo(const std::string& text) = 0;
 

@@ -40,6 +40,10 @@ void QtPlatform::message(const std::string& text) {
   QMessageBox::information(parentWindow(), QStringLiteral("Korvan"), FromBytes(text));
 }
 
+void QtPlatform::error(const std::string& text) {
+  QMessageBox::critical(parentWindow(), QStringLiteral("Korvan"), FromBytes(text));
+}
+
 bool QtPlatform::askYesNo(const std::string& text) {
   return QMessageBox::question(parentWindow(), QStringLiteral("Korvan"), FromBytes(text),
                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

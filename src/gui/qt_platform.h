@@ -16,6 +16,7 @@ class QtPlatform : public Platform {
   explicit QtPlatform(Workbench& workbench) : workbench_(workbench) {}
 
   void message(const std::string& text) override;
+  void error(const std::string& text) override;
   bool askYesNo(const std::string& text) override;
   std::vector<std::string> openFiles(const std::string& filter, const std::string& initialFolder,
                                      bool multi) override;

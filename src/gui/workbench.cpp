@@ -8,6 +8,7 @@
 #include "annotation/annotation_source_choice.h"
 #include "commands/command_ids.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/tool_check_dialog.h"
 #include "dialogs/netaffx_config_dialog.h"
 #include "dialogs/netaffx_import_dialog.h"
 #include "install/installation_discovery.h"
@@ -63,6 +64,7 @@ bool Workbench::Start(const QStringList& arguments, int& exitCode) {
   const InstallDiscovery found = DiscoverInstallation(*platform_, CurrentFolder(), ProgramFolder());
   if (found.outcome == InstallOutcome::Fatal) return false;
   installation_ = found.installation;
+  PrepareWrittenFolders(found);
   restartServer();
   newProject();
   // The empty project stays behind the one the person asked for.
@@ -217,7 +219,8 @@ void Workbench::addRecentFile(const QString& path) {
 
 bool Workbench::handlesCommand(int id) const {
   return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::AppAbout ||
-         id == cmd::RestartServer || id == cmd::AppExit || id == cmd::DownloadBpmap;
+         id == cmd::RestartServer || id == cmd::AppExit || id == cmd::DownloadBpmap ||
+         id == cmd::CheckToolFolder;
 }
 
 void Workbench::runCommand(int id) {
@@ -242,6 +245,9 @@ void Workbench::runCommand(int id) {
       break;
     case cmd::DownloadBpmap:
       downloadBpmap();
+      break;
+    case cmd::CheckToolFolder:
+      ToolCheckDialog(installation_.toolFolder, mainWidget()).exec();
       break;
     default:
       break;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli_verbs.h"
@@ -14,6 +18,7 @@ using korvan::testing::CurrentFolderGuard;
 using korvan::testing::ReadFakeToolCalls;
 using korvan::testing::ReadFile;
 using korvan::testing::ScratchFolder;
+using Json = nlohmann::ordered_json;
 
 struct Result {
   int status;
@@ -222,6 +227,187 @@ TEST_F(CliTiling, AFileThatCannotBeWrittenExitsWithOne) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Cannot write parameter settings to argument file!\n");
   EXPECT_TRUE(ReadFakeToolCalls(tools + "fake_tool.log").empty());
+}
+
+// Splits text at tabs.
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, '\t')) cells.push_back(cell);
+  return cells;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+Json Parsed(const Result& result) {
+  EXPECT_TRUE(Json::accept(result.out)) << result.out;
+  return Json::parse(result.out, nullptr, false);
+}
+
+TEST_F(CliRun, CommandsAndHelpInJsonSayWhatTheLinesSay) {
+  const auto lines = Lines(Call({"commands"}).out);
+  const Json commands = Parsed(Call({"--json", "commands"}));
+  ASSERT_EQ(commands.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto cells = Cells(lines[i]);
+    const Json& command = commands[i];
+    EXPECT_EQ(std::to_string(command["id"].get<int>()), cells.at(0));
+    EXPECT_EQ(command["name"], cells.at(1));
+    EXPECT_EQ(command["caption"], cells.at(2));
+
+    // Each command's fields, the option after the verb's own arguments.
+    const std::string name = cells.at(1);
+    const auto fieldLines = Lines(Call({"help", name}).out);
+    const Json help = Parsed(Call({"help", name, "--json"}));
+    EXPECT_EQ(help["name"], name);
+    EXPECT_FALSE(help["tools"].empty()) << name;
+    ASSERT_EQ(help["fields"].size(), fieldLines.size()) << name;
+    for (std::size_t f = 0; f < fieldLines.size(); ++f) {
+      const auto fieldCells = Cells(fieldLines[f]);
+      const Json& field = help["fields"][f];
+      EXPECT_EQ(field["key"], fieldCells.at(0)) << name;
+      EXPECT_EQ(field["kind"], fieldCells.at(1)) << name;
+      // A text of several lines is shown with \n between its lines.
+      if (field["value"].get<std::string>().find('\n') == std::string::npos) {
+        EXPECT_EQ(field["value"], fieldCells.size() > 2 ? fieldCells[2] : "") << name;
+      }
+      if (field["kind"] == "radio") {
+        std::string choices;
+        for (const auto& choice : field["choices"]) {
+          choices += (choices.empty() ? "" : "|") + choice.get<std::string>();
+        }
+        EXPECT_EQ(choices, fieldCells.at(3)) << name;
+      }
+    }
+  }
+  EXPECT_EQ(Parsed(Call({"help", "get-matched-control-region", "--json"}))["tools"],
+            Json::array({"annot_matched_control"}));
+}
+
+TEST_F(CliRun, TreeInJsonNamesEveryItemWithItsTypeAndFile) {
+  const Json tree = Parsed(Call({"-w", workspace, "tree", "--json"}));
+  EXPECT_EQ(tree["name"], "p.kvs");
+  EXPECT_EQ(tree["path"], workspace);
+  ASSERT_EQ(tree["categories"].size(), 8u);
+  const Json& genomes = tree["categories"][1];
+  EXPECT_EQ(genomes["keyword"], "genome");
+  ASSERT_EQ(genomes["children"].size(), 1u);
+  EXPECT_EQ(genomes["children"][0]["name"], "hg18");
+  EXPECT_EQ(genomes["children"][0]["type"], "GENOMEDATABASE");
+  EXPECT_TRUE(genomes["children"][0]["children"].is_array()) << "a genome holds its lists";
+  const Json& regions = tree["categories"][2];
+  EXPECT_EQ(regions["keyword"], "region");
+  EXPECT_EQ(regions["children"],
+            Json::array({{{"name", "peaks.cod"}, {"type", "COD"},
+                          {"path", scratch.path() + "peaks.cod"}}}));
+}
+
+TEST_F(CliRun, RunInJsonReportsValuesOutputsTablesAndStatus) {
+  const std::string output = scratch.path() + "ctrl.cod";
+  const Result run = RunCommand({"--json", "OutputFile=" + output, "RegionLength=250"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const Json report = Parsed(run);
+  EXPECT_EQ(report["command"], "get-matched-control-region");
+  EXPECT_EQ(report["status"], "done");
+  std::map<std::string, std::string> values;
+  for (const Json& field : report["fields"]) {
+    values[field["key"].get<std::string>()] = field["value"].get<std::string>();
+  }
+  EXPECT_EQ(values.at("RegionLength"), "250");
+  EXPECT_EQ(values.at("OutputFile"), output);
+  EXPECT_EQ(values.at("Genome"), "@hg18");
+  EXPECT_EQ(report["outputs"], Json::array({{{"category", "region"},
+                                             {"type", "COD"},
+                                             {"name", "ctrl.cod"},
+                                             {"path", output}}}));
+  EXPECT_EQ(report["tables"], Json::array({{{"kind", "COD"}, {"path", output}}}));
+  EXPECT_EQ(report["files"], Json::array());
+  EXPECT_EQ(report["urls"], Json::array());
+  EXPECT_EQ(report["messages"], Json::array());
+
+  // The same output again, from another folder: the item now names the
+  // new file, which is an output too.
+  const std::string moved = scratch.Folder("again") + "ctrl.cod";
+  const Json again = Parsed(Call({"--install", install, "--answer", "yes", "--current",
+                                  "region/peaks.cod", "-w", workspace, "--json", "run",
+                                  "get-matched-control-region", "OutputFile=" + moved}));
+  ASSERT_EQ(again["outputs"].size(), 1u);
+  EXPECT_EQ(again["outputs"][0]["path"], moved);
+}
+
+TEST_F(CliRun, RunInJsonTellsARefusalFromAFailure) {
+  const Result refused = RunCommand({"--json"});
+  EXPECT_EQ(refused.status, 1);
+  const Json check = Parsed(refused);
+  EXPECT_EQ(check["status"], "refused");
+  EXPECT_EQ(check["messages"], Json::array({"Please specify an output file!"}));
+  EXPECT_EQ(check["outputs"], Json::array());
+
+  korvan::testing::WriteFakeToolConf(tools, "exit=4\nstdout=no luck\n");
+  const Result failed = RunCommand({"--json", "OutputFile=" + scratch.path() + "x.cod"});
+  EXPECT_EQ(failed.status, 1);
+  const Json tool = Parsed(failed);
+  EXPECT_EQ(tool["status"], "failed");
+  EXPECT_EQ(tool["messages"], Json::array({"no luck\n"}));
+  EXPECT_EQ(tool["tables"], Json::array());
+
+  EXPECT_TRUE(RunCommand({"--json", "NoSuchKey=1"}).out.empty()) << "a usage error has no report";
+}
+
+TEST_F(CliRun, ToolsListsFoundMissingAndNotExecutableAndFailsUnlessAllAreFound) {
+  // annot_matched_control is installed; fa_hardmask cannot be run.
+  scratch.Write("Korvan Install/bin/fa_hardmask", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod((tools + "fa_hardmask").c_str(), 0644), 0);
+
+  const Result listed = Call({"--install", install, "tools"});
+  EXPECT_EQ(listed.status, 1);
+  const auto lines = Lines(listed.out);
+  const auto lineOf = [&lines](const std::string& tool) {
+    for (const auto& line : lines) {
+      if (line.rfind(tool + "\t", 0) == 0) return line;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(lineOf("annot_matched_control"),
+            "annot_matched_control\tfound\tget-matched-control-region");
+  EXPECT_EQ(lineOf("fa_hardmask"),
+            "fa_hardmask\tnot executable\tfasta-soft-mask-a-c-g-t-hard-mask-n,mistal,mistalscan");
+  EXPECT_EQ(lineOf("interval_overlap"), "interval_overlap\tmissing\tget-region-overlap-summary");
+
+  const Result json = Call({"--install", install, "tools", "--json"});
+  EXPECT_EQ(json.status, 1);
+  const Json report = Parsed(json);
+  EXPECT_EQ(report["toolFolder"], tools);
+  ASSERT_EQ(report["tools"].size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto cells = Cells(lines[i]);
+    const Json& tool = report["tools"][i];
+    EXPECT_EQ(tool["tool"], cells.at(0));
+    EXPECT_EQ(tool["status"], cells.at(1));
+    std::string commands;
+    for (const auto& command : tool["commands"]) {
+      commands += (commands.empty() ? "" : ",") + command.get<std::string>();
+    }
+    EXPECT_EQ(commands, cells.at(2));
+  }
+
+  // With every tool in place the answer is yes.
+  ASSERT_EQ(::unlink((tools + "fa_hardmask").c_str()), 0);
+  for (const auto& tool : report["tools"]) {
+    if (tool["tool"] != "annot_matched_control") {
+      ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, tool["tool"].get<std::string>()));
+    }
+  }
+  const Result complete = Call({"--install", install, "tools"});
+  EXPECT_EQ(complete.status, 0);
+  EXPECT_EQ(complete.out.find("\tmissing\t"), std::string::npos);
 }
 
 }  // namespace

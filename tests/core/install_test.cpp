@@ -172,7 +172,7 @@ TEST_P(InstallFallbackTest, ToolsBesideProgramBrowserDataInUserFolder) {
   EXPECT_EQ(in.installFolder, "");
   EXPECT_EQ(in.toolFolder, unusable + "bin/");
   EXPECT_EQ(in.serverPath, unusable + "browser/track_server");
-  EXPECT_EQ(in.netAffxDownloadFolder, unusable + "affymetrix");
+  EXPECT_EQ(in.netAffxDownloadFolder, c.dataFolder + "/korvan/affymetrix");
   EXPECT_EQ(in.browserFolder, c.dataFolder + "/korvan");
   EXPECT_EQ(in.sessionsFolder, c.dataFolder + "/korvan/wwwroot/sessions/");
   EXPECT_EQ(in.ucscBase, "http://genome.ucsc.edu");
@@ -189,6 +189,24 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"HomeWhenDataHomeRelative",
                      {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}}, "/home/u/.local/share"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallTest, OnlyAFallbackCreatesItsSessionsFolder) {
+  // A read-only installation writes sessions into the user's data folder,
+  // which starts empty; an installation of its own keeps its folders as laid
+  // out.
+  scratch.Write("plain file", "");
+  const std::string data = scratch.path() + "data";
+  const InstallDiscovery fallback =
+      Discover(scratch.path() + "plain file/korvan/", {{"XDG_DATA_HOME", data}});
+  scratch.Write("cwd/Korvan.ini", "Korvan=" + scratch.path() + "own\n");
+  const InstallDiscovery own = Discover(program);
+
+  PrepareWrittenFolders(fallback);
+  PrepareWrittenFolders(own);
+
+  EXPECT_TRUE(std::filesystem::is_directory(data + "/korvan/wwwroot/sessions"));
+  EXPECT_FALSE(std::filesystem::exists(own.installation.sessionsFolder));
+}
 
 TEST_F(InstallTest, UnreadableProgramPathCreatesNothingAndFallsBack) {
   // "/" in place of the missing folder would create Korvan.ini at the root.
@@ -224,7 +242,8 @@ TEST_F(InstallTest, RestartServerStartsInBrowserFolderOnItsPortEveryTime) {
   RestartServer(platform, in);
   RestartServer(platform, in);
 
-  const std::string launch = in.serverPath + " --port 32200 @ " + in.browserFolder;
+  const std::string launch =
+      in.serverPath + " --port 32200 --sessions " + in.sessionsFolder + " @ " + in.browserFolder;
   EXPECT_THAT(platform.launched, ElementsAre(launch, launch));
   EXPECT_EQ(WithTrailingBackslash(CurrentFolder()), current)
       << "a project never saved keeps its log out of the installation";
@@ -238,11 +257,12 @@ TEST_F(InstallTest, RestartServerWithMissingBrowserFolderStillTries) {
   Installation in;
   in.browserFolder = scratch.path() + "missing/browser";
   in.serverPath = in.browserFolder + "/track_server";
+  in.sessionsFolder = "wwwroot/sessions/";
 
   RestartServer(platform, in);
 
-  EXPECT_THAT(platform.launched,
-              ElementsAre(in.serverPath + " --port 32123 @ " + in.browserFolder));
+  EXPECT_THAT(platform.launched, ElementsAre(in.serverPath + " --port 32123 --sessions " + current +
+                                             "wwwroot/sessions/ @ " + in.browserFolder));
   EXPECT_EQ(WithTrailingBackslash(CurrentFolder()), current);
   EXPECT_TRUE(platform.messages.empty());
 }

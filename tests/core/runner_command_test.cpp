@@ -152,6 +152,9 @@ struct StartFailureCase {
   std::string program;
   bool inScratch;  // the program names a file in the scratch folder
   std::string reason;
+  // A missing tool is shown as an error that says what to install; the log
+  // keeps the system's reason.
+  std::string error;
 };
 
 class RunnerStartFailureTest
@@ -168,18 +171,29 @@ TEST_P(RunnerStartFailureTest, NamesTheProgramInMessageAndLog) {
   EXPECT_NE(RunCommand(platform, false, command, work, capture), 0);
 
   const std::string expected = "Cannot start " + program + ": " + c.reason + "\n";
-  EXPECT_THAT(platform.messages, ElementsAre(expected));
+  if (c.error.empty()) {
+    EXPECT_THAT(platform.messages, ElementsAre(expected));
+    EXPECT_TRUE(platform.errors.empty());
+  } else {
+    EXPECT_THAT(platform.errors,
+                ElementsAre("The analysis tool csstat is not installed in the tool folder " +
+                            scratch.path() + c.error +
+                            ". The analysis tools are installed separately; Tools > Check Tool "
+                            "Folder lists what is missing."));
+    EXPECT_TRUE(platform.messages.empty());
+  }
   EXPECT_EQ(AfterHeader(Log(), command), "\n" + expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerStartFailureTest,
     ::testing::Combine(::testing::Values(StartFailureCase{"Missing", "no such dir/csstat", true,
-                                                          "No such file or directory"},
+                                                          "No such file or directory",
+                                                          "no such dir"},
                                          StartFailureCase{"NotExecutable", "not executable", true,
-                                                          "Permission denied"},
+                                                          "Permission denied", ""},
                                          StartFailureCase{"NotOnPath", "korvan-missing-tool", false,
-                                                          "No such file or directory"}),
+                                                          "No such file or directory", ""}),
                        ::testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) +

@@ -1,11 +1,17 @@
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTimer>
+#include <unistd.h>
+
+#include <map>
 
 #include "commands/command_ids.h"
 #include "dialogs/form_dialog.h"
 #include "dialogs/genome_config_dialog.h"
+#include "dialogs/tool_check_dialog.h"
 #include "fake_tool_records.h"
 #include "explorer_window.h"
 #include "gui_fixture.h"
@@ -52,6 +58,51 @@ TEST_F(CommandDialogTest, AWholeCommandRunsThroughItsDialog) {
   ASSERT_NE(window().activeTable(), nullptr);
   EXPECT_EQ(window().activeTable()->windowTitle().left(static_cast<int>(output.size())),
             QString::fromStdString(output));
+}
+
+TEST_F(CommandDialogTest, AMissingToolIsNotedInTheDialogAndNamedWhenTheRunFails) {
+  ASSERT_EQ(::unlink((tools + "annot_matched_control").c_str()), 0);
+  const std::string folder = tools.substr(0, tools.size() - 1);
+  const std::string notInstalled =
+      "The analysis tool annot_matched_control is not installed in the tool folder " + folder + ".";
+  WhenDialogShows([&](FormDialog& dialog) {
+    auto* note = dialog.findChild<QLabel*>("missingToolNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text().toStdString(), notInstalled);
+    dialog.pathEdit("OutputFile")->setText(QString::fromStdString(scratch.path() + "a.cod"));
+    dialog.accept();  // a note, not a refusal
+  });
+  window().dispatch(cmd::GetMatchedControlRegion);
+  EXPECT_EQ(platform->errors,
+            std::vector<std::string>{notInstalled +
+                                     " The analysis tools are installed separately; Tools > Check "
+                                     "Tool Folder lists what is missing."});
+
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
+  WhenDialogShows([&](FormDialog& dialog) {
+    EXPECT_EQ(dialog.findChild<QLabel*>("missingToolNote"), nullptr);
+    dialog.reject();
+  });
+  window().dispatch(cmd::GetMatchedControlRegion);
+}
+
+TEST_F(CommandDialogTest, CheckToolFolderListsEachToolWithItsStateAndCommands) {
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<ToolCheckDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    std::map<std::string, std::pair<std::string, std::string>> rows;
+    QTableWidget* table = dialog->table();
+    for (int row = 0; row < table->rowCount(); ++row) {
+      rows[table->item(row, 0)->text().toStdString()] = {table->item(row, 1)->text().toStdString(),
+                                                         table->item(row, 2)->text().toStdString()};
+    }
+    EXPECT_EQ(rows.at("annot_matched_control"),
+              std::make_pair(std::string("found"), std::string("get-matched-control-region")));
+    const std::string hardMaskCommands = "fasta-soft-mask-a-c-g-t-hard-mask-n, mistal, mistalscan";
+    EXPECT_EQ(rows.at("fa_hardmask"), std::make_pair(std::string("missing"), hardMaskCommands));
+    dialog->reject();
+  });
+  window().dispatch(cmd::CheckToolFolder);
 }
 
 TEST_F(CommandDialogTest, AContextEntryPreselectsTheRightClickedItem) {

@@ -43,12 +43,12 @@ class MainWindowTest : public GuiTest {
 };
 
 TEST_F(MainWindowTest, MenuBarFollowsWhetherADocumentIsOpen) {
-  EXPECT_EQ(MenuTitles(window()), (QStringList{"&File", "&View", "&Help"}));
+  EXPECT_EQ(MenuTitles(window()), (QStringList{"&File", "&View", "&Tools", "&Help"}));
   workbench->newProject();
   EXPECT_EQ(MenuTitles(window()),
             (QStringList{"&File", "Format Conversion", "&Load", "Database", "Tiling Array",
-                         "Sequencing", "Genome", "Motif", "Browser", "&View", "Options", "&Window",
-                         "&Help"}));
+                         "Sequencing", "Genome", "Motif", "Browser", "&View", "Options", "&Tools",
+                         "&Window", "&Help"}));
   EXPECT_EQ(window().menuAction(cmd::FileOpen)->text(), "&Open project...\tCtrl+O");
   EXPECT_EQ(window().menuAction(cmd::FastaSoftToHardMask)->text(),
             "FASTA Soft Mask (a,c,g,t) -> Hard Mask (N)");

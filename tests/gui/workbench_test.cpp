@@ -34,6 +34,7 @@ TEST_F(GuiTest, AnotherInstallationsDisplayServerOnThePortIsReported) {
   installation.serverPort = port;
   installation.browserFolder = scratch.path() + "browser";
   installation.serverPath = installation.browserFolder + "/track_server";
+  installation.sessionsFolder = scratch.path() + "browser/wwwroot/sessions/";
   workbench->setInstallation(installation);
   QElapsedTimer started;
   started.start();
@@ -41,7 +42,8 @@ TEST_F(GuiTest, AnotherInstallationsDisplayServerOnThePortIsReported) {
   EXPECT_LT(started.elapsed(), 1000) << "the window is not held while the port is asked";
   EXPECT_EQ(platform->launched,
             std::vector<std::string>{installation.serverPath + " --port " + std::to_string(port) +
-                                     " @ " + installation.browserFolder});
+                                     " --sessions " + installation.sessionsFolder + " @ " +
+                                     installation.browserFolder});
 
   EXPECT_TRUE(QTest::qWaitFor([&] { return !platform->messages.empty(); }, 10000));
   EXPECT_EQ(platform->messages, std::vector<std::string>{

@@ -23,6 +23,7 @@ class RecordingPlatform : public Platform {
   // Every call, in order, as "name: argument" lines.
   std::vector<std::string> calls;
   std::vector<std::string> messages;
+  std::vector<std::string> errors;  // messages shown as errors
   std::vector<std::string> questions;
   std::vector<std::string> launched;  // "program arguments... @ folder"
   std::vector<OpenedTable> tables;
@@ -42,6 +43,10 @@ class RecordingPlatform : public Platform {
   void message(const std::string& text) override {
     calls.push_back("message: " + text);
     messages.push_back(text);
+  }
+  void error(const std::string& text) override {
+    calls.push_back("error: " + text);
+    errors.push_back(text);
   }
   bool askYesNo(const std::string& text) override {
     calls.push_back("askYesNo: " + text);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/form.h"
 
@@ -36,6 +37,11 @@ class Command {
   virtual std::optional<std::string> OpeningRefusal(const CKorvanProject&) const {
     return std::nullopt;
   }
+
+  // The programs of the tool folder this command runs, by file name. The
+  // command line names its program from this list, and the tool-folder
+  // check reads it, so the two cannot differ.
+  virtual std::vector<std::string> tools() const { return {}; }
 
   // The fields with their built-in defaults.
   virtual Form DeclareForm() const = 0;

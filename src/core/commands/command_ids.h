@@ -26,6 +26,8 @@ inline constexpr int WindowTile = 57651;
 inline constexpr int ViewToolbar = 59392;
 inline constexpr int ViewStatusBar = 59393;
 inline constexpr int RestartServer = 32894;
+// Lists the tool folder's analysis tools; after the ids the menus had.
+inline constexpr int CheckToolFolder = 32950;
 
 // Project document.
 inline constexpr int ExportData = 32820;

@@ -26,6 +26,7 @@ const std::vector<MenuEntry>& EmptyFrameMenu() {
                      Item(cmd::FileSaveAs, "Save &As..."), RecentFiles(),
                      Item(cmd::AppExit, "E&xit")}),
       Menu("&View", {Item(cmd::ViewToolbar, "&Toolbar"), Item(cmd::ViewStatusBar, "&Status Bar")}),
+      Menu("&Tools", {Item(cmd::CheckToolFolder, "Check Tool Folder...")}),
       Menu("&Help", {Item(cmd::AppAbout, "&About Korvan...")}),
   };
   return menu;
@@ -111,6 +112,7 @@ const std::vector<MenuEntry>& DocumentMenu() {
                        Item(cmd::DefaultBrowserSession, "Default Korvan Browser Session")}),
       Menu("&View", {Item(cmd::ViewToolbar, "&Toolbar"), Item(cmd::ViewStatusBar, "&Status Bar")}),
       Menu("Options", {Item(cmd::CopyCommandsToClipboard, "Copy commands to clipboard")}),
+      Menu("&Tools", {Item(cmd::CheckToolFolder, "Check Tool Folder...")}),
       Menu("&Window", {Item(cmd::WindowCascade, "&Cascade"), Item(cmd::WindowTile, "&Tile"),
                        WindowList()}),
       Menu("&Help", {Item(cmd::AppAbout, "&About Korvan...")}),

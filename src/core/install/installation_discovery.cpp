@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 #include "install/install_settings_file.h"
 #include "paths/paths.h"
@@ -46,7 +47,9 @@ void DeriveFallback(Installation& installation, const std::string& programFolder
   installation.serverPath = programFolder + "browser/track_server";
   installation.sessionsFolder = data + "/korvan/wwwroot/sessions/";
   installation.browserFolder = data + "/korvan";
-  installation.netAffxDownloadFolder = programFolder + "affymetrix";
+  // The program folder is the one that could not be written: downloads
+  // join the other written data.
+  installation.netAffxDownloadFolder = data + "/korvan/affymetrix";
 }
 
 // A port from 1 to 65535, blanks around it allowed; nothing for any other
@@ -81,6 +84,14 @@ std::optional<std::string> SystemEnvironment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+void PrepareWrittenFolders(const InstallDiscovery& found) {
+  if (found.outcome != InstallOutcome::Fallback) return;
+  // The user's data folder starts empty; the display server serves the
+  // sessions folder and the peak detections write into it.
+  std::error_code ignored;
+  std::filesystem::create_directories(found.installation.sessionsFolder, ignored);
 }
 
 InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& currentFolder,

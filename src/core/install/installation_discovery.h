@@ -1,8 +1,9 @@
 #pragma once
 // Finding the installation at start-up: "Korvan.ini" in the current folder,
 // else beside the program (created there when missing), else a fallback
-// that keeps the tools beside the program and puts the browser data in the
-// user's data folder.
+// that keeps the tools beside the program and puts everything the workbench
+// writes (sessions, downloads) in the user's data folder: an installation
+// the user cannot write to, such as a package under /usr, runs that way.
 
 #include <functional>
 #include <optional>
@@ -45,5 +46,9 @@ void DeriveFromInstallFolder(Installation& installation);
 InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& currentFolder,
                                       const std::string& programFolder,
                                       const EnvironmentGetter& environment = SystemEnvironment);
+
+// Creates the folders a fallback installation writes into, in the user's
+// data folder; nothing for an installation found through Korvan.ini.
+void PrepareWrittenFolders(const InstallDiscovery& found);
 
 }  // namespace korvan

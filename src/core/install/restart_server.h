@@ -5,11 +5,11 @@
 
 namespace korvan {
 
-// Starts the display server hidden, in the browser folder and on the
-// installation's port. The workbench's own current folder does not change:
-// runs of a project never saved keep their log and capture file where they
-// were. The result of the start is ignored and nothing is shown; a server
-// already running is left alone.
+// Starts the display server hidden, in the browser folder, on the
+// installation's port and serving its sessions folder. The workbench's own
+// current folder does not change: runs of a project never saved keep their
+// log and capture file where they were. The result of the start is ignored
+// and nothing is shown; a server already running is left alone.
 void RestartServer(Platform& platform, const Installation& installation);
 
 }  // namespace korvan

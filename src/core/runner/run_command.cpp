@@ -1,5 +1,8 @@
 #include "runner/run_command.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -9,9 +12,25 @@
 #include "runner/command_log.h"
 #include "runner/process_start.h"
 #include "runner/watched_process.h"
+#include "text/text.h"
 
 namespace korvan {
 namespace {
+
+constexpr const char* kToolNotInstalled =
+    "The analysis tool %s is not installed in the tool folder %s.";
+constexpr const char* kToolsInstalledSeparately =
+    " The analysis tools are installed separately; Tools > Check Tool Folder lists what is "
+    "missing.";
+
+// A tool (named with its folder) that failed to start because it is not
+// there, rather than for another reason (no right to run it, no folder for
+// the capture file). A bare name is a program searched on PATH, not a tool.
+bool ToolMissing(const std::string& program) {
+  if (program.find('/') == std::string::npos) return false;
+  struct stat info {};
+  return ::stat(program.c_str(), &info) != 0 && errno == ENOENT;
+}
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
@@ -28,6 +47,15 @@ std::string RecordCapturedOutput(const std::string& capturePath, const std::stri
 }
 
 }  // namespace
+
+std::string ToolFolderInSentence(std::string toolFolder) {
+  while (toolFolder.size() > 1 && toolFolder.back() == '/') toolFolder.pop_back();
+  return toolFolder;
+}
+
+std::string ToolNotInstalledText(const std::string& tool, const std::string& toolFolder) {
+  return Sprintf(kToolNotInstalled, tool.c_str(), ToolFolderInSentence(toolFolder).c_str());
+}
 
 int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::string& command,
                const std::string& folder, bool capture) {
@@ -72,7 +100,15 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
     failureMessage = kCommandFailedMessage;
   }
 
-  if (outcome.status != 0) platform.message(failureMessage);
+  if (!outcome.startError.empty() && !request.arguments.empty() &&
+      ToolMissing(request.arguments.front())) {
+    // The person needs to know what to install, not what the system said.
+    const std::string& program = request.arguments.front();
+    platform.error(ToolNotInstalledText(FileNameOf(program), FolderOf(program)) +
+                   kToolsInstalledSeparately);
+  } else if (outcome.status != 0) {
+    platform.message(failureMessage);
+  }
   return outcome.status;
 }
 

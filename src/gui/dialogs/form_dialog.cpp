@@ -20,6 +20,8 @@
 
 #include "commands/command_flow.h"
 #include "commands/folder_pickers.h"
+#include "commands/tool_check.h"
+#include "install/installation.h"
 #include "paths/paths.h"
 #include "dialogs/genome_config_dialog.h"
 #include "platform.h"
@@ -55,6 +57,13 @@ FormDialog::FormDialog(Command& command, Form& form, const CommandContext& conte
 
 void FormDialog::build() {
   auto* layout = new QVBoxLayout(this);
+  // A note, not a refusal: the tool may be installed before OK is pressed.
+  if (const auto note = MissingToolNote(command_, context_.installation.toolFolder)) {
+    auto* label = new QLabel(Text(*note), this);
+    label->setObjectName(QStringLiteral("missingToolNote"));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+  }
   if (form_.pages.empty()) {
     buildPage(-1, layout, this);
   } else {

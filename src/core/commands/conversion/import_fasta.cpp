@@ -19,6 +19,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "seqdb_build";
+
 constexpr const char* kInput = "ChromosomeList";
 constexpr const char* kOutput = "OutputFolder";
 constexpr const char* kSpecies = "Species";
@@ -35,6 +37,7 @@ class ImportFastaCommand : public Command {
   int id() const override { return cmd::ImportFasta; }
   std::string menuText() const override { return "Import Fasta"; }
   std::string caption() const override { return "File Conversion (FASTA -> SQ)"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -75,7 +78,7 @@ class ImportFastaCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line =
-        Sprintf("\"%sseqdb_build\" -d %s -o %s", context.installation.toolFolder.c_str(),
+        Sprintf("\"%s%s\" -d %s -o %s", context.installation.toolFolder.c_str(), kTool,
                 QuotePath(FolderPart(input_)).c_str(),
                 QuotePath(output_ + kNativeSeparator).c_str());
     if (context.project.RunCommand(line, output_, true) != 0) return;

@@ -22,6 +22,10 @@ constexpr const char* kMismatches = "Mismatches";
 constexpr const char* kAddReadLength = "RevReadOffset";
 constexpr const char* kAppend = "Append";
 
+constexpr const char* kElandTool = "readconv_eland";
+constexpr const char* kIlluminaTool = "readconv_illumina";
+constexpr const char* kSamTool = "readconv_sam";
+
 Picker AllFiles(bool mustExist) {
   Picker picker;
   picker.filter = "All Files (*.*)|*.*||";
@@ -60,6 +64,7 @@ class ElandToAlnCommand : public Command {
   int id() const override { return cmd::ElandToAln; }
   std::string menuText() const override { return "eland_result -> ALN"; }
   std::string caption() const override { return "File Conversion (ELAND -> ALN)"; }
+  std::vector<std::string> tools() const override { return {kElandTool}; }
   std::string settingsSection() const override { return "Eland2AlnDlg"; }
 
   Form DeclareForm() const override {
@@ -99,7 +104,7 @@ class ElandToAlnCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     std::string line = Sprintf("%s -m %i -i %s -o %s -s %d",
-                               ToolPath(context, "readconv_eland").c_str(), mismatches_,
+                               ToolPath(context, kElandTool).c_str(), mismatches_,
                                QuotePath(input_).c_str(), QuotePath(output_).c_str(), shift_);
     if (append_) line += " -a";
     if (addReadLength_) line += " -r";
@@ -117,6 +122,7 @@ class IlluminaToAlnCommand : public Command {
   int id() const override { return cmd::IlluminaToAln; }
   std::string menuText() const override { return "ILLUMINA -> ALN"; }
   std::string caption() const override { return "File Conversion (ILLUMINA -> ALN)"; }
+  std::vector<std::string> tools() const override { return {kIlluminaTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -134,7 +140,7 @@ class IlluminaToAlnCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line = Sprintf(
-        "%s -i %s -o %s -s %d", ToolPath(context, "readconv_illumina").c_str(),
+        "%s -i %s -o %s -s %d", ToolPath(context, kIlluminaTool).c_str(),
         QuotePath(input_).c_str(), QuotePath(output_).c_str(), shift_);
     RunInOutputFolder(context, line, output_);
   }
@@ -149,6 +155,7 @@ class SamToAlnCommand : public Command {
   int id() const override { return cmd::SamToAln; }
   std::string menuText() const override { return "SAM -> ALN"; }
   std::string caption() const override { return "File Conversion (SAM -> ALN)"; }
+  std::vector<std::string> tools() const override { return {kSamTool}; }
   std::string settingsSection() const override { return "Sam2AlnDlg"; }
 
   Form DeclareForm() const override {
@@ -167,7 +174,7 @@ class SamToAlnCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line =
-        Sprintf("%s -i %s -o %s", ToolPath(context, "readconv_sam").c_str(),
+        Sprintf("%s -i %s -o %s", ToolPath(context, kSamTool).c_str(),
                 QuotePath(input_).c_str(), QuotePath(output_).c_str());
     RunInOutputFolder(context, line, output_);
   }

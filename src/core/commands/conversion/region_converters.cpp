@@ -91,6 +91,7 @@ class RegionConverterCommand : public Command {
   int id() const override { return kind_.id; }
   std::string menuText() const override { return kind_.menuText; }
   std::string caption() const override { return kind_.caption; }
+  std::vector<std::string> tools() const override { return {kind_.tool}; }
   std::string settingsSection() const override { return kind_.settingsSection; }
 
   Form DeclareForm() const override {

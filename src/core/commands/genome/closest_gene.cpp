@@ -13,11 +13,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "annot_nearest";
+
 class ClosestGeneCommand : public Command {
  public:
   int id() const override { return cmd::ClosestGene; }
   std::string menuText() const override { return "Closest Gene"; }
   std::string caption() const override { return "Annotate with the Closest Gene"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
   std::string settingsSection() const override { return "HTSGetNearestGene"; }
   bool checksGenomesFirst() const override { return true; }
 
@@ -62,8 +65,8 @@ class ClosestGeneCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line =
-        Sprintf("\"%sannot_nearest\" -d %s -dt %d -s %s -i %s -o %s -r %d -up %d -down %d",
-                context.installation.toolFolder.c_str(), QuotePath(annotationPath_).c_str(),
+        Sprintf("\"%s%s\" -d %s -dt %d -s %s -i %s -o %s -r %d -up %d -down %d",
+                context.installation.toolFolder.c_str(), kTool, QuotePath(annotationPath_).c_str(),
                 annotationType_, species_.c_str(), QuotePath(regionPath_).c_str(),
                 QuotePath(outputPath_).c_str(), definition_, up_, down_);
     RunAndOpenTable(context, line, {}, types::COD, TableKind::COD, outputPath_);

@@ -17,6 +17,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "cons_region_summary";
+
 class ConservationSummaryCommand : public Command {
  public:
   int id() const override { return cmd::GetConservationSummary; }
@@ -24,6 +26,7 @@ class ConservationSummaryCommand : public Command {
   std::string caption() const override {
     return "Summarize Conservation Scores for Genomic Regions";
   }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -64,7 +67,7 @@ class ConservationSummaryCommand : public Command {
   }
 
   void Execute(const CommandContext& context) override {
-    const std::string tool = QuotePath(context.installation.toolFolder + "cons_region_summary");
+    const std::string tool = QuotePath(context.installation.toolFolder + kTool);
     const std::string line =
         Sprintf("%s -gd %s -i %s -o %s -c %f -cd %s", tool.c_str(),
                 QuotePath(WithTrailingBackslash(databaseFolder_)).c_str(),

@@ -14,11 +14,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "interval_extend";
+
 class ExtendRegionsCommand : public Command {
  public:
   int id() const override { return cmd::ExtendRegions; }
   std::string menuText() const override { return "Extend Regions"; }
   std::string caption() const override { return "Extend Genomic Regions"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -53,9 +56,9 @@ class ExtendRegionsCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line =
-        Sprintf("\"%sinterval_extend\" -i %s -l %d -r %d -t %d -d %s -s %s -cn 0 -a 0 -o %s",
-                context.installation.toolFolder.c_str(), QuotePath(regionPath_).c_str(), left_,
-                right_, definition_, QuotePath(databaseFolder_).c_str(), species_.c_str(),
+        Sprintf("\"%s%s\" -i %s -l %d -r %d -t %d -d %s -s %s -cn 0 -a 0 -o %s",
+                context.installation.toolFolder.c_str(), kTool, QuotePath(regionPath_).c_str(),
+                left_, right_, definition_, QuotePath(databaseFolder_).c_str(), species_.c_str(),
                 QuotePath(outputPath_).c_str());
     RunAndOpenTable(context, line, {}, types::COD, TableKind::COD, outputPath_);
   }

@@ -16,11 +16,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "annot_matched_control";
+
 class GetMatchedControlCommand : public Command {
  public:
   int id() const override { return cmd::GetMatchedControlRegion; }
   std::string menuText() const override { return "Get Matched Control Region"; }
   std::string caption() const override { return "Get Matched Control Regions"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
   std::string settingsSection() const override { return "GetMatchControl"; }
   bool checksGenomesFirst() const override { return true; }
 
@@ -65,10 +68,11 @@ class GetMatchedControlCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line = Sprintf(
-        "\"%sannot_matched_control\" -d %s -dt %d -s %s -c %s -i %s -o %s -n %d -l %d -nr %d",
-        context.installation.toolFolder.c_str(), QuotePath(annotationPath_).c_str(), annotationType_,
-        species_.c_str(), QuotePath(chromosomeLengths_).c_str(), QuotePath(regionPath_).c_str(),
-        QuotePath(outputPath_).c_str(), count_, length_, removeOverlapping_);
+        "\"%s%s\" -d %s -dt %d -s %s -c %s -i %s -o %s -n %d -l %d -nr %d",
+        context.installation.toolFolder.c_str(), kTool, QuotePath(annotationPath_).c_str(),
+        annotationType_, species_.c_str(), QuotePath(chromosomeLengths_).c_str(),
+        QuotePath(regionPath_).c_str(), QuotePath(outputPath_).c_str(), count_, length_,
+        removeOverlapping_);
     RunAndOpenTable(context, line, FolderOf(outputPath_), types::COD, TableKind::COD, outputPath_);
   }
 

@@ -16,6 +16,9 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "seqdb_fetch";
+constexpr const char* kConservationTool = "seqdb_fetch_cons";
+
 constexpr const char* kStrandTexts[] = {"assemblybase", "genebase"};
 constexpr const char* kFormatTexts[] = {"cs", "txt", "bed"};
 
@@ -24,6 +27,7 @@ class GetSequenceCommand : public Command {
   int id() const override { return cmd::GetSequence; }
   std::string menuText() const override { return "Get Sequence"; }
   std::string caption() const override { return "Get Sequence"; }
+  std::vector<std::string> tools() const override { return {kTool, kConservationTool}; }
   bool checksGenomesFirst() const override { return true; }
 
   Form DeclareForm() const override {
@@ -67,13 +71,14 @@ class GetSequenceCommand : public Command {
     const char* tools = context.installation.toolFolder.c_str();
     std::string line;
     if (withConservation_) {
-      line = Sprintf("\"%sseqdb_fetch_cons\" -d %s -c %s -s %s -i %s -o %s -a %s -r %s -f %s", tools,
-                     QuotePath(sequenceFolder_).c_str(), QuotePath(conservationFolder_).c_str(),
-                     QuotePath(species_).c_str(), QuotePath(regionPath_).c_str(),
+      line = Sprintf("\"%s%s\" -d %s -c %s -s %s -i %s -o %s -a %s -r %s -f %s", tools,
+                     kConservationTool, QuotePath(sequenceFolder_).c_str(),
+                     QuotePath(conservationFolder_).c_str(), QuotePath(species_).c_str(),
+                     QuotePath(regionPath_).c_str(),
                      QuotePath(FolderOf(outputPath_)).c_str(),
                      QuotePath(FileNameOf(outputPath_)).c_str(), strand_, format_);
     } else {
-      line = Sprintf("\"%sseqdb_fetch\" -d %s -s %s -i %s -o %s -r %s", tools,
+      line = Sprintf("\"%s%s\" -d %s -s %s -i %s -o %s -r %s", tools, kTool,
                      QuotePath(sequenceFolder_).c_str(), QuotePath(species_).c_str(),
                      QuotePath(regionPath_).c_str(), QuotePath(outputPath_).c_str(), strand_);
       if (!context.project.fastaNewlines) line += " -n";

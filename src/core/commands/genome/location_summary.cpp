@@ -14,11 +14,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "annot_location_summary";
+
 class LocationSummaryCommand : public Command {
  public:
   int id() const override { return cmd::GetLocationSummary; }
   std::string menuText() const override { return "Get Location Summary"; }
   std::string caption() const override { return "Summarize Physical Distributions"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -52,7 +55,7 @@ class LocationSummaryCommand : public Command {
   void Execute(const CommandContext& context) override {
     // Unlike the tools started by a quoted folder template, this one is named
     // by its whole path, and its species may hold a blank.
-    const std::string tool = context.installation.toolFolder + "annot_location_summary";
+    const std::string tool = context.installation.toolFolder + kTool;
     const std::string line =
         Sprintf("%s -d %s -dt %d -s %s -i %s -o %s -r 0", QuotePath(tool).c_str(),
                 QuotePath(annotationPath_).c_str(), annotationType_, QuotePath(species_).c_str(),

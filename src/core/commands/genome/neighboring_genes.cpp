@@ -14,11 +14,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "annot_neighbors";
+
 class NeighboringGenesCommand : public Command {
  public:
   int id() const override { return cmd::NeighboringGenes; }
   std::string menuText() const override { return "Neighboring Genes"; }
   std::string caption() const override { return "Annotate with Neighboring Genes"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
   std::string settingsSection() const override { return "HTSGetNeighbourGene"; }
 
   Form DeclareForm() const override {
@@ -62,9 +65,10 @@ class NeighboringGenesCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line = Sprintf(
-        "\"%sannot_neighbors\" -d %s -s %s -i %s -o %s -g %d -up %d -down %d",
-        context.installation.toolFolder.c_str(), QuotePath(reflocusPath_).c_str(), species_.c_str(),
-        QuotePath(regionPath_).c_str(), QuotePath(outputPath_).c_str(), maxDistance_, up_, down_);
+        "\"%s%s\" -d %s -s %s -i %s -o %s -g %d -up %d -down %d",
+        context.installation.toolFolder.c_str(), kTool, QuotePath(reflocusPath_).c_str(),
+        species_.c_str(), QuotePath(regionPath_).c_str(), QuotePath(outputPath_).c_str(),
+        maxDistance_, up_, down_);
     RunAndOpenTable(context, line, {}, types::COD, TableKind::COD, outputPath_);
   }
 

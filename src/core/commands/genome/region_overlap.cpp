@@ -20,6 +20,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "interval_overlap";
+
 // Words separated by blanks or tabs. The tool splits its input list the
 // same way, so the count it is given must be counted like this too.
 int CountWords(std::string_view text) {
@@ -68,6 +70,7 @@ class RegionOverlapCommand : public Command {
   int id() const override { return cmd::GetRegionOverlapSummary; }
   std::string menuText() const override { return "Get Region Overlap Summary"; }
   std::string caption() const override { return "Get Region Overlap Summary"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -118,7 +121,7 @@ class RegionOverlapCommand : public Command {
   }
 
   void Execute(const CommandContext& context) override {
-    const std::string tool = QuotePath(context.installation.toolFolder + "interval_overlap");
+    const std::string tool = QuotePath(context.installation.toolFolder + kTool);
     const std::string line =
         Sprintf("%s -n %d -i %s -o %s -p %f", tool.c_str(), inputCount_,
                 QuotePath(inputList_).c_str(), QuotePath(title_).c_str(), minOverlap_);

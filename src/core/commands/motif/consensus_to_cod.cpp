@@ -16,11 +16,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "sitescan_word_db";
+
 class ConsensusToCodCommand : public Command {
  public:
   int id() const override { return cmd::SingleConsensusToCod; }
   std::string menuText() const override { return "Single Consensus -> COD"; }
   std::string caption() const override { return "Motif Mapping (Consensus)"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -49,8 +52,8 @@ class ConsensusToCodCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line =
-        Sprintf("\"%ssitescan_word_db\" -m %s -gd %s -i %s -o %s -mc %d -md %d",
-                context.installation.toolFolder.c_str(), QuotePath(motifPath_).c_str(),
+        Sprintf("\"%s%s\" -m %s -gd %s -i %s -o %s -mc %d -md %d",
+                context.installation.toolFolder.c_str(), kTool, QuotePath(motifPath_).c_str(),
                 QuotePath(genome_.sequenceFolder).c_str(), QuotePath(regionPath_).c_str(),
                 QuotePath(outputPath_).c_str(), mismatches_.consensus, mismatches_.degenerate) +
         ConservationArguments(genome_);

@@ -16,6 +16,9 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kConsensusTool = "sitescan_word_curve";
+constexpr const char* kMatrixTool = "sitescan_pwm_curve";
+
 // The inputs, the genome and the tier size; the members add the motif's
 // own values and the options.
 class EnrichmentCurveCommand : public Command {
@@ -61,6 +64,7 @@ class ConsensusCurveCommand : public EnrichmentCurveCommand {
  public:
   int id() const override { return cmd::SingleConsensusEnrichment; }
   std::string menuText() const override { return "Single Consensus Enrichment Curve"; }
+  std::vector<std::string> tools() const override { return {kConsensusTool}; }
 
   Form DeclareForm() const override {
     Form form = CurveForm("1. Choose a Motif Consensus", &CKorvanProject::MotifConsensuses,
@@ -79,7 +83,7 @@ class ConsensusCurveCommand : public EnrichmentCurveCommand {
   }
 
   void Execute(const CommandContext& context) override {
-    RunAndOpen(context, LineStart(context, "sitescan_word_curve") +
+    RunAndOpen(context, LineStart(context, kConsensusTool) +
                             Sprintf(" -mc %d -md %d", mismatches_.consensus, mismatches_.degenerate) +
                             ConservationArguments(genome_));
   }
@@ -92,6 +96,7 @@ class MatrixCurveCommand : public EnrichmentCurveCommand {
  public:
   int id() const override { return cmd::SingleMatrixEnrichment; }
   std::string menuText() const override { return "Single Matrix Enrichment Curve"; }
+  std::vector<std::string> tools() const override { return {kMatrixTool}; }
 
   Form DeclareForm() const override {
     Form form =
@@ -112,7 +117,7 @@ class MatrixCurveCommand : public EnrichmentCurveCommand {
   }
 
   void Execute(const CommandContext& context) override {
-    RunAndOpen(context, LineStart(context, "sitescan_pwm_curve") + Sprintf(" -r %f", ratio_) +
+    RunAndOpen(context, LineStart(context, kMatrixTool) + Sprintf(" -r %f", ratio_) +
                             BackgroundArguments(genome_, false) + ConservationArguments(genome_));
   }
 

@@ -16,6 +16,9 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kConsensusTool = "sitescan_word_fa";
+constexpr const char* kMatrixTool = "sitescan_pwm_fa";
+
 // The motif, the sequences and the output, with their checks; the members
 // add their own values.
 class FastaMappingCommand : public Command {
@@ -58,6 +61,7 @@ class ConsensusToFastaCommand : public FastaMappingCommand {
   int id() const override { return cmd::SingleConsensusToFasta; }
   std::string menuText() const override { return "Single Consensus -> FASTA"; }
   std::string caption() const override { return "Motif Mapping (Consensus)"; }
+  std::vector<std::string> tools() const override { return {kConsensusTool}; }
 
   Form DeclareForm() const override {
     Form form = FastaForm("1. Choose a Motif Consensus", &CKorvanProject::MotifConsensuses,
@@ -73,7 +77,7 @@ class ConsensusToFastaCommand : public FastaMappingCommand {
   }
 
   void Execute(const CommandContext& context) override {
-    RunAndOpen(context, LineStart(context, "sitescan_word_fa") +
+    RunAndOpen(context, LineStart(context, kConsensusTool) +
                             Sprintf(" -mc %d -md %d", mismatches_.consensus, mismatches_.degenerate));
   }
 
@@ -86,6 +90,7 @@ class MatrixToFastaCommand : public FastaMappingCommand {
   int id() const override { return cmd::SingleMatrixToFasta; }
   std::string menuText() const override { return "Single Matrix -> FASTA"; }
   std::string caption() const override { return "Motif Mapping (Matrix)"; }
+  std::vector<std::string> tools() const override { return {kMatrixTool}; }
 
   Form DeclareForm() const override {
     Form form =
@@ -103,7 +108,7 @@ class MatrixToFastaCommand : public FastaMappingCommand {
   }
 
   void Execute(const CommandContext& context) override {
-    RunAndOpen(context, LineStart(context, "sitescan_pwm_fa") + Sprintf(" -r %f -b %d", ratio_, order_));
+    RunAndOpen(context, LineStart(context, kMatrixTool) + Sprintf(" -r %f -b %d", ratio_, order_));
   }
 
  private:

@@ -17,6 +17,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "gibbs_discover";
+
 constexpr int kBasicsPage = 0;
 constexpr int kAdvancedPage = 1;
 constexpr const char* kAdvancedSection = "MotifSamplerAdvPage";
@@ -84,6 +86,7 @@ class GibbsSamplerCommand : public Command {
   int id() const override { return cmd::GibbsMotifSampler; }
   std::string menuText() const override { return "Gibbs Motif Sampler"; }
   std::string caption() const override { return "Gibbs Motif Sampler"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
   std::string settingsSection() const override { return "CMotifSamplerBasicPage"; }
 
   Form DeclareForm() const override {
@@ -141,7 +144,7 @@ class GibbsSamplerCommand : public Command {
   // gets the argument file instead.
   void Execute(const CommandContext& context) override {
     context.project.AppendFileToCommandLog(ArgumentPath(), {});
-    const std::string line = Sprintf("\"%sgibbs_discover\" %s", context.installation.toolFolder.c_str(),
+    const std::string line = Sprintf("\"%s%s\" %s", context.installation.toolFolder.c_str(), kTool,
                                      QuotePath(ArgumentPath()).c_str());
     if (context.project.RunCommand(line, {}, false) != 0) return;
     context.project.MergeWorkspace(outputPath_ + ".kvs");

@@ -12,7 +12,7 @@ std::string HardMaskedInput(const CommandContext& context, const std::string& in
                             const std::string& output) {
   const std::string masked = output + ".N.fa";
   const std::string line =
-      Sprintf("\"%sfa_hardmask\" -i %s -o %s", context.installation.toolFolder.c_str(),
+      Sprintf("\"%s%s\" -i %s -o %s", context.installation.toolFolder.c_str(), kHardMaskTool,
               QuotePath(input).c_str(), QuotePath(masked).c_str());
   if (context.project.RunCommand(line, {}, true) == 0) return masked;
   context.platform.message(

@@ -8,6 +8,8 @@
 
 namespace korvan {
 
+inline constexpr const char* kHardMaskTool = "fa_hardmask";
+
 // Runs the hard-mask tool on the input and returns the masked file, the
 // output path followed by ".N.fa". When masking fails the person is told and
 // the input is returned: the module tool still runs, on the input as chosen.

@@ -18,6 +18,9 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kConsensusTool = "sitescan_word_levels";
+constexpr const char* kMatrixTool = "sitescan_pwm_levels";
+
 // "No" (0) rewrites the list with the dialog's thresholds, "Yes" passes it
 // as it is; the threshold boxes follow the choice.
 Field& AddListChoice(Form& form, const char* label) {
@@ -43,6 +46,7 @@ class ConsensusLevelsCommand : public Command {
   int id() const override { return cmd::MultipleConsensusEnrichment; }
   std::string menuText() const override { return "Multiple Consensus Enrichment Level Comparison"; }
   std::string caption() const override { return "Motif Enrichment Level Comparison"; }
+  std::vector<std::string> tools() const override { return {kConsensusTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -69,7 +73,7 @@ class ConsensusLevelsCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line =
-        Sprintf("\"%ssitescan_word_levels\" -mr %s", context.installation.toolFolder.c_str(),
+        Sprintf("\"%s%s\" -mr %s", context.installation.toolFolder.c_str(), kConsensusTool,
                 QuotePath(list_).c_str()) +
         EnrichmentRegionArguments(genome_, inputs_) +
         Sprintf(" -o %s", QuotePath(inputs_.output).c_str()) + ConservationArguments(genome_);
@@ -87,6 +91,7 @@ class MatrixLevelsCommand : public Command {
   int id() const override { return cmd::MultipleMatrixEnrichment; }
   std::string menuText() const override { return "Multiple Matrix Enrichment Level Comparison"; }
   std::string caption() const override { return "Motif Enrichment Level Comparison"; }
+  std::vector<std::string> tools() const override { return {kMatrixTool}; }
   std::string settingsSection() const override { return "MotifEnrichSummary"; }
 
   Form DeclareForm() const override {
@@ -121,7 +126,7 @@ class MatrixLevelsCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     std::string line =
-        Sprintf("\"%ssitescan_pwm_levels\" -mr %s", context.installation.toolFolder.c_str(),
+        Sprintf("\"%s%s\" -mr %s", context.installation.toolFolder.c_str(), kMatrixTool,
                 QuotePath(list_).c_str()) +
         EnrichmentRegionArguments(genome_, inputs_) +
         Sprintf(" -o %s", QuotePath(inputs_.output).c_str()) + BackgroundArguments(genome_, false) +

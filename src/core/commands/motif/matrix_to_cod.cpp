@@ -15,11 +15,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "sitescan_pwm_db";
+
 class MatrixToCodCommand : public Command {
  public:
   int id() const override { return cmd::SingleMatrixToCod; }
   std::string menuText() const override { return "Single Matrix -> COD"; }
   std::string caption() const override { return "Motif Mapping (Matrix)"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
   std::string settingsSection() const override { return "MotifMapMatrix"; }
 
   Form DeclareForm() const override {
@@ -71,8 +74,8 @@ class MatrixToCodCommand : public Command {
   }
 
   void Execute(const CommandContext& context) override {
-    std::string line = Sprintf("\"%ssitescan_pwm_db\" -m %s -gd %s -i %s -o %s -r %f",
-                               context.installation.toolFolder.c_str(),
+    std::string line = Sprintf("\"%s%s\" -m %s -gd %s -i %s -o %s -r %f",
+                               context.installation.toolFolder.c_str(), kTool,
                                QuotePath(motifPath_).c_str(),
                                QuotePath(genome_.sequenceFolder).c_str(),
                                QuotePath(regionPath_).c_str(), QuotePath(outputPath_).c_str(), ratio_);

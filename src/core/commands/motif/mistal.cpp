@@ -17,11 +17,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "Mistal";
+
 class MistalCommand : public Command {
  public:
   int id() const override { return cmd::Mistal; }
   std::string menuText() const override { return "Mistal"; }
   std::string caption() const override { return "Mistal"; }
+  std::vector<std::string> tools() const override { return {kTool, kHardMaskTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -56,8 +59,8 @@ class MistalCommand : public Command {
   void Execute(const CommandContext& context) override {
     const std::string sequences = HardMaskedInput(context, inputPath_, outputPath_);
     const std::string line = Sprintf(
-        "\"%sMistal\" -i %s -o %s -n %d -c %f -r %d -K %d -L %d -w %d -W %d",
-        context.installation.toolFolder.c_str(), QuotePath(sequences).c_str(),
+        "\"%s%s\" -i %s -o %s -n %d -c %f -r %d -K %d -L %d -w %d -W %d",
+        context.installation.toolFolder.c_str(), kTool, QuotePath(sequences).c_str(),
         QuotePath(outputPath_).c_str(), iterations_, cutoff_, bothStrands_, motifs_, length_,
         minWidth_, maxWidth_);
     if (context.project.RunCommand(line, {}, true) != 0) return;

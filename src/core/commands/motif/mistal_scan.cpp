@@ -21,11 +21,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "MistalScan";
+
 class MistalScanCommand : public Command {
  public:
   int id() const override { return cmd::MistalScan; }
   std::string menuText() const override { return "MistalScan"; }
   std::string caption() const override { return "MistalScan"; }
+  std::vector<std::string> tools() const override { return {kTool, kHardMaskTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -75,8 +78,8 @@ class MistalScanCommand : public Command {
   void Execute(const CommandContext& context) override {
     const std::string sequences = HardMaskedInput(context, inputPath_, outputPath_);
     const std::string line =
-        Sprintf("\"%sMistalScan\" -i %s -o %s -r %d -K %d -L %d -M %s -x %f",
-                context.installation.toolFolder.c_str(), QuotePath(sequences).c_str(),
+        Sprintf("\"%s%s\" -i %s -o %s -r %d -K %d -L %d -M %s -x %f",
+                context.installation.toolFolder.c_str(), kTool, QuotePath(sequences).c_str(),
                 QuotePath(outputPath_).c_str(), bothStrands_, motifCount_, length_,
                 QuotePath(MotifFilePath()).c_str(), rate_);
     if (context.project.RunCommand(line, {}, true) != 0) return;

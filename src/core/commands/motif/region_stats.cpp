@@ -18,6 +18,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "bindingStats";
+
 // The inputs that reach the tool behind their options when given, in the
 // order the tool takes them.
 constexpr std::pair<const char*, const char*> kOptionalInputs[] = {
@@ -37,6 +39,7 @@ class RegionStatsCommand : public Command {
   int id() const override { return cmd::RegionStats; }
   std::string menuText() const override { return "Region Stats"; }
   std::string caption() const override { return "Motif Enrichment Curve"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
   std::string settingsSection() const override { return "BindingStats"; }
 
   Form DeclareForm() const override {
@@ -100,8 +103,8 @@ class RegionStatsCommand : public Command {
   void Execute(const CommandContext& context) override {
     // The title names the output files; quoted like a path, a title with a
     // blank stays one argument.
-    std::string line = Sprintf("\"%sbindingStats\" -b %s -d %s -o %s -e %i -g %s",
-                               context.installation.toolFolder.c_str(),
+    std::string line = Sprintf("\"%s%s\" -b %s -d %s -o %s -e %i -g %s",
+                               context.installation.toolFolder.c_str(), kTool,
                                QuotePath(primaryPath_).c_str(), InQuotes(folder_).c_str(),
                                title_.empty() ? "\"\"" : QuotePath(title_).c_str(), extension_,
                                InQuotes(genomeFolder_).c_str());

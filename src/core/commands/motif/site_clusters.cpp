@@ -15,11 +15,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "sitescan_clusters";
+
 class SiteClustersCommand : public Command {
  public:
   int id() const override { return cmd::ModuleFromMapping; }
   std::string menuText() const override { return "From Motif Mapping Result"; }
   std::string caption() const override { return "Get TFBS Clusters"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -42,8 +45,8 @@ class SiteClustersCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line =
-        Sprintf("\"%ssitescan_clusters\" -i %s -o %s -w %d -r 0",
-                context.installation.toolFolder.c_str(), QuotePath(inputPath_).c_str(),
+        Sprintf("\"%s%s\" -i %s -o %s -w %d -r 0",
+                context.installation.toolFolder.c_str(), kTool, QuotePath(inputPath_).c_str(),
                 QuotePath(outputPath_).c_str(), window_);
     if (context.project.RunCommand(line, {}, true) != 0) return;
     // The output first, then the clusters the tool writes beside it.

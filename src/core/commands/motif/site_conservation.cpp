@@ -21,6 +21,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "sitescan_flank_cons";
+
 class SiteConservationCommand : public Command {
  public:
   int id() const override { return cmd::MotifSiteConservation; }
@@ -28,6 +30,7 @@ class SiteConservationCommand : public Command {
     return "Get Mean Conservation of Motif Sites and Flanking Positions";
   }
   std::string caption() const override { return menuText(); }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -66,7 +69,7 @@ class SiteConservationCommand : public Command {
   }
 
   void Execute(const CommandContext& context) override {
-    const std::string tool = context.installation.toolFolder + "sitescan_flank_cons";
+    const std::string tool = context.installation.toolFolder + kTool;
     // The species comes from the genome's description file; quoted like a
     // path, a name with a blank stays one argument.
     const std::string line = Sprintf(

@@ -14,11 +14,15 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "reads_to_signal";
+constexpr const char* kSortTool = "tsvsort_text";
+
 class AlignmentToBarCommand : public Command {
  public:
   int id() const override { return cmd::AlignmentToBar; }
   std::string menuText() const override { return "Alignment -> BAR"; }
   std::string caption() const override { return "Alignment -> BAR"; }
+  std::vector<std::string> tools() const override { return {kTool, kSortTool}; }
   std::string settingsSection() const override { return "HTSAln2Bar"; }
 
   Form DeclareForm() const override {
@@ -63,7 +67,7 @@ class AlignmentToBarCommand : public Command {
       }
       const std::string signal = source + ".bar";
       const std::string line =
-          Sprintf("\"%sreads_to_signal\" -i %s -o %s", tools.c_str(),
+          Sprintf("\"%s%s\" -i %s -o %s", tools.c_str(), kTool,
                   QuotePath(source).c_str(), QuotePath(signal).c_str());
       if (context.project.RunCommand(line, folder, true) != 0) continue;
       for (const std::string& output : {signal, signal + "_F.bar", signal + "_R.bar"}) {
@@ -75,7 +79,7 @@ class AlignmentToBarCommand : public Command {
  private:
   // The offsets and the values flag reach only the sort.
   std::string SortLine(const std::string& tools, const std::string& input) const {
-    std::string line = Sprintf("\"%stsvsort_text\"", tools.c_str());
+    std::string line = Sprintf("\"%s%s\"", tools.c_str(), kSortTool);
     if (values_) line += " -I";
     if (revOffset_ != 0) line += Sprintf(" -o %i", revOffset_);
     if (allOffset_ != 0) line += Sprintf(" -s %i", allOffset_);

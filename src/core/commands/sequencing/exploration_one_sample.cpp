@@ -11,11 +11,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "reads_window_stats";
+
 class OneSampleExplorationCommand : public Command {
  public:
   int id() const override { return cmd::OneSampleExploration; }
   std::string menuText() const override { return "One Sample Exploration"; }
   std::string caption() const override { return "HTS Exploration (One Sample Experiment)"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     return ExplorationForm({{"RegionFile", "2. Choose a BAR File that Contains Alignment Info."}});
@@ -32,8 +35,8 @@ class OneSampleExplorationCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line =
-        Sprintf("\"%sreads_window_stats\" -i %s -g %s -l %s -w %d -o %s -z %d",
-                context.installation.toolFolder.c_str(), QuotePath(inputPath_).c_str(),
+        Sprintf("\"%s%s\" -i %s -g %s -l %s -w %d -o %s -z %d",
+                context.installation.toolFolder.c_str(), kTool, QuotePath(inputPath_).c_str(),
                 QuotePath(values_.chromosomeList).c_str(),
                 QuotePath(values_.chromosomeLengths).c_str(), values_.window,
                 QuotePath(values_.outputPath).c_str(), values_.shift);

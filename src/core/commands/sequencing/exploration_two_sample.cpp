@@ -12,11 +12,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "reads_window_stats_2s";
+
 class TwoSampleExplorationCommand : public Command {
  public:
   int id() const override { return cmd::TwoSampleExploration; }
   std::string menuText() const override { return "Two Sample Exploration"; }
   std::string caption() const override { return "HTS Exploration (Two Sample Experiment)"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     return ExplorationForm({{"PosRegionFile", "2. Choose the Positive Alignment BAR File"},
@@ -42,8 +45,8 @@ class TwoSampleExplorationCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line = Sprintf(
-        "\"%sreads_window_stats_2s\" -i %s -n %s -g %s -l %s -w %d -o %s -z %d",
-        context.installation.toolFolder.c_str(), QuotePath(positivePath_).c_str(),
+        "\"%s%s\" -i %s -n %s -g %s -l %s -w %d -o %s -z %d",
+        context.installation.toolFolder.c_str(), kTool, QuotePath(positivePath_).c_str(),
         QuotePath(negativePath_).c_str(), QuotePath(values_.chromosomeList).c_str(),
         QuotePath(values_.chromosomeLengths).c_str(), values_.window,
         QuotePath(values_.outputPath).c_str(), values_.shift);

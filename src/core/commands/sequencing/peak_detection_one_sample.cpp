@@ -13,11 +13,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "reads_peaks";
+
 class OneSamplePeakDetectionCommand : public Command {
  public:
   int id() const override { return cmd::OneSamplePeakDetection; }
   std::string menuText() const override { return "One Sample Peak Detection"; }
   std::string caption() const override { return "HTS Peak Detector (One Sample)"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
   std::string settingsSection() const override { return "HTSPeakDetectionOneSamp"; }
 
   Form DeclareForm() const override {
@@ -58,9 +61,9 @@ class OneSamplePeakDetectionCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line = Sprintf(
-        "\"%sreads_peaks\" -i %s -d %s -o %s -w %d -s %d -c %d -g %d -l %d -br %d -ssf %d -cf %d "
+        "\"%s%s\" -i %s -d %s -o %s -w %d -s %d -c %d -g %d -l %d -br %d -ssf %d -cf %d "
         "-cr %d -z %d",
-        context.installation.toolFolder.c_str(), QuotePath(inputPath_).c_str(),
+        context.installation.toolFolder.c_str(), kTool, QuotePath(inputPath_).c_str(),
         QuotePath(run_.folder).c_str(), QuotePath(run_.title).c_str(), run_.window, run_.step,
         cutoff_, run_.gap, run_.minLength, run_.refinement, run_.filter, run_.forwardCutoff,
         run_.reverseCutoff, run_.shift);

@@ -14,6 +14,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "reads_peaks_2s";
+
 constexpr const char* kNoPositive = "Please specify a positive BAR file!";
 constexpr const char* kNoNegative = "Please specify a negative BAR file!";
 
@@ -22,6 +24,7 @@ class TwoSamplePeakDetectionCommand : public Command {
   int id() const override { return cmd::TwoSamplePeakDetection; }
   std::string menuText() const override { return "Two Sample Peak Detection"; }
   std::string caption() const override { return "HTS Peak Detector (Two Sample)"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
   std::string settingsSection() const override { return "HTSPeakDetectionTwoSamp"; }
 
   Form DeclareForm() const override {
@@ -92,9 +95,9 @@ class TwoSamplePeakDetectionCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     std::string line = Sprintf(
-        "\"%sreads_peaks_2s\" -i %s -n %s -d %s -o %s -t %d -w %d -s %d -f %s -c %f -m %d -p %f "
+        "\"%s%s\" -i %s -n %s -d %s -o %s -t %d -w %d -s %d -f %s -c %f -m %d -p %f "
         "-g %d -l %d -br %d -ssf %d -cf %d -cr %d -z %d",
-        context.installation.toolFolder.c_str(), QuotePath(positivePath_).c_str(),
+        context.installation.toolFolder.c_str(), kTool, QuotePath(positivePath_).c_str(),
         QuotePath(negativePath_).c_str(), QuotePath(run_.folder).c_str(),
         QuotePath(run_.title).c_str(), oneSided_, run_.window, run_.step, QuotePath(fdrPath_).c_str(),
         fdrCutoff_, minReads_, p0_, run_.gap, run_.minLength, run_.refinement, run_.filter,

@@ -13,11 +13,14 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "reads_shift_signal";
+
 class ShiftAlignmentCommand : public Command {
  public:
   int id() const override { return cmd::ShiftAlignment; }
   std::string menuText() const override { return "Shift Alignment"; }
   std::string caption() const override { return "Shift Alignment"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -38,7 +41,7 @@ class ShiftAlignmentCommand : public Command {
   void Execute(const CommandContext& context) override {
     for (const std::string& input : files_) {
       const std::string line =
-          Sprintf("\"%sreads_shift_signal\" -i %s -s %d", context.installation.toolFolder.c_str(),
+          Sprintf("\"%s%s\" -i %s -s %d", context.installation.toolFolder.c_str(), kTool,
                   QuotePath(input).c_str(), offset_);
       if (context.project.RunCommand(line, {}, true) != 0) continue;
       // A refused add shows its own message.

@@ -16,6 +16,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "array_import";
+
 enum Page { Basics, Advanced };
 
 // A line of the argument file that reads a check box.
@@ -28,6 +30,7 @@ class ImportAffyCommand : public Command {
   int id() const override { return cmd::QuantileCelBpmap; }
   std::string menuText() const override { return "Quantile (CEL+BPMAP)"; }
   std::string caption() const override { return "ImportAffy & Normalization"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -90,7 +93,7 @@ class ImportAffyCommand : public Command {
     // The argument file is quoted like any path, so a blank in it cannot
     // split it into two arguments.
     const std::string line =
-        Sprintf("\"%sarray_import\" %s\n", context.installation.toolFolder.c_str(),
+        Sprintf("\"%s%s\" %s\n", context.installation.toolFolder.c_str(), kTool,
                 QuotePath(output_.ArgumentFile()).c_str());
     if (context.project.RunCommand(line, {}, true) != 0) return;
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(output_.ArgumentFile()),

@@ -20,6 +20,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "array_peaks";
+
 enum Page { Basics, PrePost, Advanced };
 enum Comparison { OneSample, TwoSample, MultipleSample };
 enum Method { MA, HMM };
@@ -71,6 +73,7 @@ class TarnelPeakDetectionCommand : public Command {
   int id() const override { return cmd::TilingPeakDetection; }
   std::string menuText() const override { return "Peak Detection (Tarnel)"; }
   std::string caption() const override { return "Tarnel Peak Detection"; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -213,7 +216,7 @@ class TarnelPeakDetectionCommand : public Command {
     }
     // The argument file is quoted like any path, so a blank in it cannot
     // split it into two arguments.
-    const std::string line = Sprintf("\"%sarray_peaks\" %s", context.installation.toolFolder.c_str(),
+    const std::string line = Sprintf("\"%s%s\" %s", context.installation.toolFolder.c_str(), kTool,
                                      QuotePath(output_.ArgumentFile()).c_str());
     if (context.project.RunCommand(line, {}, true) != 0) return;
 

@@ -13,6 +13,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "array_qnorm";
+
 constexpr const char* kInput = "Input";
 constexpr const char* kOutput = "OutputFile";
 
@@ -23,6 +25,7 @@ class QuantileTxtCommand : public Command {
   std::string caption() const override {
     return "Quantile Normalization (Tab-delimited TXT As Input)";
   }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -51,8 +54,8 @@ class QuantileTxtCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string line = Sprintf(
-        "\"%sarray_qnorm\" -i %s -o %s -c %d -l %f -u %f -t %d",
-        context.installation.toolFolder.c_str(), QuotePath(input_).c_str(),
+        "\"%s%s\" -i %s -o %s -c %d -l %f -u %f -t %d",
+        context.installation.toolFolder.c_str(), kTool, QuotePath(input_).c_str(),
         QuotePath(output_).c_str(), skipColumns_, lower_, upper_, log2_);
     if (context.project.RunCommand(line, {}, true) != 0) return;
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(output_), output_);

@@ -17,6 +17,8 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "array_region_signal";
+
 constexpr const char* kRegions = "Regions";
 constexpr const char* kOutput = "OutputFile";
 constexpr const char* kSignals = "Signals";
@@ -54,6 +56,7 @@ class RegionSignalCommand : public Command {
   int id() const override { return cmd::RetrieveSignal; }
   std::string menuText() const override { return "Retrieve Signal for Specific Regions"; }
   std::string caption() const override { return "Get Max. Signals for Specific Regions "; }
+  std::vector<std::string> tools() const override { return {kTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -89,7 +92,7 @@ class RegionSignalCommand : public Command {
   // a blank would otherwise reach the tool as two arguments.
   void Execute(const CommandContext& context) override {
     const std::string line = Sprintf(
-        "\"%sarray_region_signal\" -i %s -o %s -d %s", context.installation.toolFolder.c_str(),
+        "\"%s%s\" -i %s -o %s -d %s", context.installation.toolFolder.c_str(), kTool,
         QuotePath(regionsPath_).c_str(), QuotePath(outputPath_).c_str(),
         QuotePath(argumentPath_).c_str());
     RunAndOpenTable(context, line, {}, types::TXT, TableKind::TXT, outputPath_);

@@ -15,6 +15,9 @@ namespace korvan {
 
 namespace {
 
+constexpr const char* kTool = "array_txt2signal";
+constexpr const char* kSortTool = "tsvsort";
+
 constexpr const char* kSource = "Source";
 constexpr const char* kProjectPath = "ProjectFile";
 constexpr const char* kSort = "Sort";
@@ -24,6 +27,7 @@ class TxtImportCommand : public Command {
   int id() const override { return cmd::ImportTxt; }
   std::string menuText() const override { return "Import from TXT"; }
   std::string caption() const override { return "Convert Text File to BAR Tiling Project"; }
+  std::vector<std::string> tools() const override { return {kTool, kSortTool}; }
 
   Form DeclareForm() const override {
     Form form;
@@ -54,7 +58,7 @@ class TxtImportCommand : public Command {
     if (sort_) {
       // Both paths quoted, so a path with a blank stays one argument.
       const std::string sorted = source_ + ".sort";
-      const std::string line = Sprintf("\"%stsvsort\" %s %s", tools.c_str(),
+      const std::string line = Sprintf("\"%s%s\" %s %s", tools.c_str(), kSortTool,
                                        QuotePath(source_).c_str(), QuotePath(sorted).c_str());
       if (context.project.RunCommand(line, {}, true) != 0) {
         context.platform.message("Error: cannot sort the input file!");
@@ -64,7 +68,7 @@ class TxtImportCommand : public Command {
     }
     // A project path without a folder is written in the current one.
     const std::string folder = FolderPathOrDot(FolderOf(projectPath_));
-    const std::string line = Sprintf("\"%sarray_txt2signal\" -i %s -d %s -o %s", tools.c_str(),
+    const std::string line = Sprintf("\"%s%s\" -i %s -d %s -o %s", tools.c_str(), kTool,
                                      QuotePath(input).c_str(), QuotePath(folder).c_str(),
                                      QuotePath(FileNameOf(projectPath_)).c_str());
     if (context.project.RunCommand(line, FolderOf(projectPath_), true) != 0) return;

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix, checks the layout, makes the prefix
+# read-only and runs korvan-cli and a peak detection against it as a user
+# who cannot write there. Root writes through any permission, so as root
+# the runs switch to the unprivileged user "nobody".
+# Usage: installation_test.sh CMAKE BUILD_FOLDER FAKE_TOOL GUI(ON|OFF)
+set -euo pipefail
+cmake=$1 build=$2 fake_tool=$3 gui=$4
+
+scratch=$(mktemp -d)
+trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
+chmod 755 "$scratch"
+prefix=$scratch/prefix
+folder=$prefix/lib/korvan
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cmake" --install "$build" --prefix "$prefix" > "$scratch/install.log"
+
+# The layout: programs in the installation folder, links to them in bin/.
+programs=(korvan-cli)
+[ "$gui" = ON ] && programs+=(korvan)
+for program in "${programs[@]}"; do
+  [ -x "$folder/$program" ] && [ ! -L "$folder/$program" ] || fail "no program $folder/$program"
+  [ "$(readlink "$prefix/bin/$program")" = "../lib/korvan/$program" ] || fail "bin/$program is no link into lib/korvan"
+done
+[ -x "$prefix/bin/breakfit" ] || fail "no bin/breakfit"
+[ -x "$folder/browser/track_server" ] || fail "no display server"
+for empty in bin browser/wwwroot/sessions; do
+  [ -d "$folder/$empty" ] && [ -z "$(ls -A "$folder/$empty")" ] || fail "$empty is not an empty folder"
+done
+[ ! -e "$folder/Korvan.ini" ] || fail "an installation ships no Korvan.ini"
+if [ "$gui" = ON ]; then
+  for file in share/applications/org.korvan.Korvan.desktop share/icons/hicolor/scalable/apps/korvan.svg \
+              share/metainfo/org.korvan.Korvan.metainfo.xml; do
+    [ -s "$prefix/$file" ] || fail "no $file"
+  done
+fi
+
+# A tool as a package would add it, then the whole prefix read-only.
+home=$scratch/home
+mkdir -p "$home"
+cp "$fake_tool" "$folder/bin/reads_peaks"
+printf 'log=%s\n' "$home/tools.log" > "$folder/bin/fake_tool.conf"
+printf 'BAR\n' > "$home/sample.bar"
+chmod -R a-w "$prefix"
+find "$prefix" | sort > "$scratch/before"
+
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv > /dev/null || { echo "setpriv is needed to leave root" >&2; exit 77; }
+  chown -R 65534:65534 "$home"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+cli() {
+  (cd "$home" && "${as_user[@]}" env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/korvan-cli" "$@")
+}
+
+cli --help > /dev/null || fail "korvan-cli --help"
+cli -w "$home/study.kvs" load bar "$home/sample.bar" || fail "load"
+cli -w "$home/study.kvs" run one-sample-peak-detection RegionFile=@sample.bar \
+    ExportFolder="$home" ProjectTitle=run1 > "$scratch/run.out" || fail "peak detection"
+
+sessions=$home/.local/share/korvan/wwwroot/sessions
+[ -s "$sessions/run1.ini" ] || fail "no session in the user's data folder $sessions"
+grep -q 'reads_peaks' "$home/tools.log" || fail "the tool did not run"
+find "$prefix" | sort > "$scratch/after"
+diff "$scratch/before" "$scratch/after" || fail "the run wrote into the installation"
+echo "installation test passed"
