@@ -11,13 +11,19 @@ inline constexpr const char* kCaptureFileName = "output.tmp";
 inline constexpr const char* kCommandFailedMessage = "Command failed";
 inline constexpr const char* kCommandCancelledMessage = "Command cancelled";
 
+// A tool that ran to its end but whose working folder is gone counts as
+// failed, with this status when it reported none.
+inline constexpr int kWorkingFolderRemovedStatus = 1;
+std::string WorkingFolderRemovedMessage(const std::string& folder);
+
 // Runs one command line and records it in the working folder's command log:
 // optionally copies the line to the clipboard, removes the old capture file,
 // writes the log header, starts the program with the line's arguments and
 // waits, appends the captured standard output to the log, and on a non-zero
 // status shows the captured lines (or "Command failed", or the reason the
-// program could not be started). An empty folder means the current folder.
-// Returns the exit status; 0 is success.
+// program could not be started). A working folder removed while the tool
+// ran fails the run with its own message. An empty folder means the current
+// folder. Returns the exit status; 0 is success.
 int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::string& command,
                const std::string& folder, bool capture);
 
