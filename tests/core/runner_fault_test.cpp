@@ -1,5 +1,5 @@
 // Tools that misbehave: killed by a signal, closing their streams and going
-// on, removing their working folder. Each runs as the
+// on, printing without end, removing their working folder. Each runs as the
 // recording fake tool through the real runner, watched as the workbench
 // watches it and unwatched as korvan-cli runs it.
 
@@ -90,6 +90,44 @@ TEST_P(RunnerFaultTest, AToolThatDiesOrGoesQuietIsAFailedRunWithItsOutput) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, fault.lastsAtLeast);
     EXPECT_EQ(platform.messages, std::vector<std::string>{fault.message});
     EXPECT_THAT(ReadFile(work + kCommandLogName), HasSubstr(std::string("\n") + fault.message));
+  }
+}
+
+// The lines a message or log block is made of, the omitted-bytes line
+// counted by the bytes it stands for: together they must make up the file.
+unsigned long long BytesRepresented(const std::string& text) {
+  const std::string lead = "\u2026 ";
+  const std::string end = " bytes omitted \u2026\n";
+  const auto at = text.find(end);
+  if (at == std::string::npos) return text.size();
+  const auto start = text.rfind(lead, at);
+  const std::string count = text.substr(start + lead.size(), at - start - lead.size());
+  return text.size() - (at + end.size() - start) + std::stoull(count);
+}
+
+TEST_P(RunnerFaultTest, EndlessOutputReachesTheWindowLogAndMessageOnlyInBoundedPieces) {
+  const unsigned long long printed = 80ULL * 400'000;  // 32 MB of whole lines
+  EXPECT_EQ(Run("stdout=first line\nstdout_bytes=" + std::to_string(printed) + "\nexit=2\n", work), 2);
+
+  const std::string captured = work + kCaptureFileName;
+  const auto capturedSize = std::filesystem::file_size(captured);
+  ASSERT_EQ(capturedSize, printed + 11) << "the capture file keeps everything";
+  ASSERT_EQ(platform.messages.size(), 1u);
+  const std::string& message = platform.messages[0];
+  EXPECT_LE(message.size(), kOutputHeadBytes + kOutputTailBytes + 100);
+  EXPECT_TRUE(message.starts_with("first line\n" + std::string(79, 'x') + "\n"));
+  EXPECT_TRUE(message.ends_with("\n" + std::string(79, 'x') + "\n"));
+  EXPECT_EQ(BytesRepresented(message), capturedSize);
+  EXPECT_THAT(ReadFile(work + kCommandLogName), HasSubstr("\n" + message));
+
+  std::string lastShown;
+  for (const std::string& chunk : platform.chunks) {
+    EXPECT_LE(chunk.size(), kLiveOutputBytes);
+    if (!chunk.empty()) lastShown = chunk;
+  }
+  if (platform.watched) {
+    EXPECT_TRUE(lastShown.ends_with("\n" + std::string(79, 'x') + "\n"))
+        << "the window ends with the last line printed";
   }
 }
 

@@ -25,7 +25,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 // The output block and the failure message of a run that started: both come
 // from the capture file, and only when the log and the capture file open.
 std::string RecordCapturedOutput(const std::string& capturePath, const std::string& logPath) {
-  const auto lines = ReadTextLines(capturePath);
+  const auto lines = ReadTextLinesExcerpt(capturePath);
   if (!lines || !AppendLogOutputBlock(logPath, *lines)) return kCommandFailedMessage;
   return JoinLines(*lines);
 }
