@@ -43,8 +43,9 @@ TEST(RunProgressTest, KeepsOnlyTheTailOfEndlessOutput) {
   }();
   for (const std::string& piece : {lines, std::string(10000, 'x')}) {
     RunProgressMonitor monitor(QStringLiteral("tool"), nullptr);
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(monitor.Progress(i, piece));
-    ASSERT_TRUE(monitor.Progress(100, "the end"));
+    // More than the window keeps, in pieces as a fast tool's reports come.
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(monitor.Progress(i, piece));
+    ASSERT_TRUE(monitor.Progress(8, "the end"));
     const QString shown = monitor.dialog()->output()->toPlainText();
     EXPECT_LE(shown.size(), static_cast<qsizetype>(kLiveOutputBytes));
     EXPECT_GE(shown.size(), static_cast<qsizetype>(kLiveOutputBytes) - 1) << "the window stays full";
