@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace korvan::gui {
@@ -38,9 +39,17 @@ void RunProgressDialog::reject() {
 
 void RunProgressDialog::showProgress(double seconds, const QString& output) {
   elapsed_->setText(QStringLiteral("Elapsed: %1 s").arg(seconds, 0, 'f', 1));
-  if (!output.isEmpty()) {
+  if (output.isEmpty()) return;
+  output_->moveCursor(QTextCursor::End);
+  output_->insertPlainText(output);
+  // Only the tail stays, so a tool that prints without end costs no memory.
+  QTextDocument* text = output_->document();
+  const int excess = text->characterCount() - static_cast<int>(kLiveOutputBytes);
+  if (excess > 0) {
+    QTextCursor front(text);
+    front.setPosition(excess, QTextCursor::KeepAnchor);
+    front.removeSelectedText();
     output_->moveCursor(QTextCursor::End);
-    output_->insertPlainText(output);
   }
 }
 

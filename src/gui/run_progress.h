@@ -1,7 +1,8 @@
 #pragma once
 // While a tool runs: a modal window with the command, the elapsed time, the
-// tool's output as it comes and a Cancel button. The rest of the workbench
-// keeps painting but takes no input until the tool ends.
+// tool's output as it comes (its last kLiveOutputBytes characters) and a
+// Cancel button. The rest of the workbench keeps painting but takes no input
+// until the tool ends.
 
 #include <QDialog>
 

@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,6 +15,8 @@
 #include "cli_verbs.h"
 #include "fake_tool_records.h"
 #include "scratch_folder.h"
+
+extern char** environ;
 
 namespace korvan::cli {
 namespace {
@@ -119,6 +126,38 @@ TEST_F(CliRun, AFailingToolExitsWithOne) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "no luck\n\n");
   EXPECT_TRUE(run.out.empty());
+}
+
+// A tool that prints a gigabyte: korvan-cli, run as its own process, stays
+// small, and so do the log and the failure message.
+TEST_F(CliRun, AToolPrintingAGigabyteCostsNoMemoryAndLeavesABoundedMessage) {
+  constexpr long long kPrinted = 80LL * 13'421'772;  // 1 GB of whole lines
+  korvan::testing::WriteFakeToolConf(tools, "exit=4\nstdout_bytes=" + std::to_string(kPrinted) + "\n");
+  const std::vector<std::string> arguments = {
+      KORVAN_CLI, "--install", install, "--current", "region/peaks.cod", "-w", workspace, "run",
+      "get-matched-control-region", "OutputFile=" + scratch.path() + "ctrl.cod"};
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const std::string errors = scratch.path() + "errors.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT, 0644);
+  pid_t child = -1;
+  ASSERT_EQ(posix_spawn(&child, KORVAN_CLI, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(std::filesystem::file_size(scratch.path() + "output.tmp"), kPrinted);
+  EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "peak resident kilobytes";
+  const std::string message = ReadFile(errors);
+  EXPECT_LT(message.size(), 256u * 1024);
+  EXPECT_NE(message.find(" bytes omitted "), std::string::npos) << message.substr(0, 200);
+  EXPECT_LT(std::filesystem::file_size(scratch.path() + "commands.log"), 256u * 1024);
 }
 
 TEST_F(CliRun, ChoosesSignalsForTheRegionSignalByName) {

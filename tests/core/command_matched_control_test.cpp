@@ -1,5 +1,6 @@
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "runner/run_command.h"
 
 namespace korvan {
 namespace {
@@ -46,6 +47,24 @@ TEST_F(MatchedControl, RunsTheToolAndAddsAndOpensItsRegions) {
   ASSERT_EQ(platform.tables.size(), 1u);
   EXPECT_EQ(platform.tables[0].path, output);
   EXPECT_EQ(platform.refreshes, 1);
+}
+
+// The tool removes the folder the project works in, outputs and log with it.
+TEST_F(MatchedControl, AToolThatRemovesItsFolderAddsNothingAndTheProjectStillSaves) {
+  project.SetDefaultGenome(AddGenome("hg18", "human"));
+  project.SetCurrentItem(AddCod("my peaks.cod"));
+  korvan::testing::WriteFakeToolConf(tools, "outputs=-o\nremove_folder=" + work + "\n");
+
+  EXPECT_EQ(Run(cmd::GetMatchedControlRegion,
+                [&](Form& form) { form["OutputFile"].text = work + "ctrl.cod"; }),
+            std::nullopt);
+
+  EXPECT_EQ(platform.messages, std::vector<std::string>{WorkingFolderRemovedMessage(work)});
+  ASSERT_EQ(project.RegionsCOD().size(), 1u);
+  EXPECT_TRUE(platform.tables.empty());
+  const std::string saved = scratch.path() + "after.kvs";
+  ASSERT_TRUE(project.SaveWorkspace(saved));
+  EXPECT_NE(korvan::testing::ReadFile(saved).find("item_name=my peaks.cod"), std::string::npos);
 }
 
 TEST_F(MatchedControl, ChecksInOrderAndStoresSettingsOnlyAfterThem) {

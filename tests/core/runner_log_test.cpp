@@ -1,9 +1,12 @@
-// The command log's time stamp and the copy of a whole file into the log.
+// The command log's time stamp, the copy of a whole file into the log and
+// the bounded reading of a tool's output.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <regex>
 
 #include "runner/command_log.h"
 #include "scratch_folder.h"
@@ -58,6 +61,57 @@ TEST(RunnerAppendFileTest, MissingFileOrFolderWritesNothing) {
   const std::string argFile = scratch.Write("run.arg", "x");
   AppendFileToCommandLog(argFile, scratch.path() + "no folder/");
   EXPECT_FALSE(std::filesystem::exists(scratch.path() + "no folder"));
+}
+
+TEST(RunnerOutputExcerptTest, OutputWithinTheBoundIsReadWhole) {
+  ScratchFolder scratch;
+  const auto lines = ReadTextLinesExcerpt(scratch.Write("out", "a\r\nb\n\nlast without end"));
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "", "last without end"}));
+  EXPECT_FALSE(ReadTextLinesExcerpt(scratch.path() + "absent"));
+}
+
+TEST(RunnerOutputExcerptTest, LongOutputKeepsWholeLinesAtBothEndsAndCountsTheRest) {
+  ScratchFolder scratch;
+  const std::regex omitted("\u2026 (\\d+) bytes omitted \u2026");
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    SCOPED_TRACE(lineEnd.size());
+    std::string content;
+    char line[16];
+    for (int i = 0; i < 20000; ++i) {
+      std::snprintf(line, sizeof line, "line %05d", i);
+      content += line + lineEnd;
+    }
+    const auto lines = ReadTextLinesExcerpt(scratch.Write("out", content));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->front(), "line 00000");
+    EXPECT_EQ(lines->back(), "line 19999");
+    unsigned long long keptBytes = 0;
+    unsigned long long omittedBytes = 0;
+    int omittedLines = 0;
+    for (const std::string& kept : *lines) {
+      std::smatch found;
+      if (!kept.starts_with("line ") && std::regex_match(kept, found, omitted)) {
+        ++omittedLines;
+        omittedBytes += std::stoull(found[1]);
+      } else {
+        EXPECT_EQ(kept.size(), 10u) << "a whole line: " << kept;
+        keptBytes += kept.size() + lineEnd.size();
+      }
+    }
+    EXPECT_EQ(omittedLines, 1);
+    EXPECT_LE(keptBytes, kOutputHeadBytes + kOutputTailBytes);
+    EXPECT_EQ(keptBytes + omittedBytes, content.size()) << "the count is exact";
+  }
+
+  // A line that never ends is cut where the bound falls.
+  const auto endless = ReadTextLinesExcerpt(scratch.Write("out", std::string(300000, 'x')));
+  ASSERT_TRUE(endless);
+  const std::vector<std::string> expected = {
+      std::string(kOutputHeadBytes, 'x'),
+      OmittedBytesLine(300000 - kOutputHeadBytes - kOutputTailBytes),
+      std::string(kOutputTailBytes, 'x')};
+  EXPECT_EQ(*endless, expected);
 }
 
 }  // namespace

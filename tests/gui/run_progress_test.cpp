@@ -33,6 +33,26 @@ TEST(RunProgressTest, ShowsOutputAsItComesUntilCancelled) {
   EXPECT_FALSE(monitor.Progress(1.5, {})) << "Cancel asks the runner to end the tool";
 }
 
+// A tool that prints without end, in many lines or in one that never ends:
+// the window keeps the latest output and no more.
+TEST(RunProgressTest, KeepsOnlyTheTailOfEndlessOutput) {
+  const std::string lines = [] {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+  }();
+  for (const std::string& piece : {lines, std::string(10000, 'x')}) {
+    RunProgressMonitor monitor(QStringLiteral("tool"), nullptr);
+    // More than the window keeps, in pieces as a fast tool's reports come.
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(monitor.Progress(i, piece));
+    ASSERT_TRUE(monitor.Progress(8, "the end"));
+    const QString shown = monitor.dialog()->output()->toPlainText();
+    EXPECT_LE(shown.size(), static_cast<qsizetype>(kLiveOutputBytes));
+    EXPECT_GE(shown.size(), static_cast<qsizetype>(kLiveOutputBytes) - 1) << "the window stays full";
+    EXPECT_TRUE(shown.endsWith(QString::fromStdString(piece.substr(piece.size() - 100)) + "the end"));
+  }
+}
+
 // A whole command whose tool keeps running until the test lets it go, so
 // the test can act on the workbench while it runs.
 class ToolRunTest : public testing::MatchedControlTest {

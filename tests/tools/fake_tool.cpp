@@ -26,11 +26,19 @@
 //   wait_for=PATH       after printing, wait until this file exists (at most
 //                       a minute) before exiting; a relative path is taken
 //                       from its folder. Keeps a run going while a test acts.
+//   stdout_bytes=N      then N more bytes of standard output, in lines of
+//                       80 bytes, written as fast as the system takes them
+//   close_streams=1     then closes standard output and error
+//   remove_folder=PATH  then removes the folder and everything in it
+//   sleep_ms=N          then sleeps N milliseconds
+//   signal=N            then ends by raising signal N instead of exiting
 // An output file holds "NAME output\n".
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +170,36 @@ void PrintLines(const Settings& settings, const std::string& key, std::FILE* str
   std::fflush(stream);
 }
 
+void WriteBytes(long long count) {
+  std::string block;
+  while (block.size() < (1 << 20)) block += std::string(79, 'x') + '\n';
+  while (count > 0) {
+    const auto size = static_cast<std::size_t>(std::min<long long>(count, block.size()));
+    const ssize_t written = write(STDOUT_FILENO, block.data(), size);
+    if (written <= 0) return;
+    count -= written;
+  }
+}
+
+// The misbehaviours a test can ask for, in the order they are listed above.
+void Misbehave(const Settings& settings) {
+  WriteBytes(std::atoll(Setting(settings, "stdout_bytes", "0").c_str()));
+  if (Setting(settings, "close_streams", "") == "1") {
+    close(STDOUT_FILENO);
+    close(STDERR_FILENO);
+  }
+  const std::string folder = Setting(settings, "remove_folder", "");
+  if (!folder.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(std::atoi(Setting(settings, "sleep_ms", "0").c_str())));
+  if (const int signal = std::atoi(Setting(settings, "signal", "0").c_str()); signal > 0) {
+    raise(signal);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +224,7 @@ int main(int argc, char** argv) {
   PrintLines(settings, "stdout", stdout);
   PrintLines(settings, "stderr", stderr);
   WaitForFile(self, Setting(settings, "wait_for", ""));
+  Misbehave(settings);
 
   const int call = NextCallNumber(self.folder);
   const int failCall = std::atoi(Setting(settings, "fail_call", "0").c_str());

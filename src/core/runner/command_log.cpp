@@ -1,8 +1,10 @@
 #include "runner/command_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "paths/paths.h"
 
@@ -24,6 +26,25 @@ File OpenForAppend(const std::string& path) { return File(std::fopen(path.c_str(
 
 void Write(std::FILE* file, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), file);
+}
+
+// Up to `count` bytes from the stream's position.
+std::string ReadBytes(std::istream& in, std::size_t count) {
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// Each line of the text without its LF or CR LF; a last line needs no end.
+void AppendLines(std::vector<std::string>& lines, std::string_view text) {
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
 }
 
 }  // namespace
@@ -54,15 +75,32 @@ bool AppendLogOutputBlock(const std::string& logPath, const std::vector<std::str
   return true;
 }
 
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
+std::string OmittedBytesLine(unsigned long long count) {
+  return "\u2026 " + std::to_string(count) + " bytes omitted \u2026";
+}
+
+std::optional<std::vector<std::string>> ReadTextLinesExcerpt(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const auto size = static_cast<unsigned long long>(std::max<std::streamoff>(in.tellg(), 0));
+  in.seekg(0);
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  if (size <= kOutputHeadBytes + kOutputTailBytes) {
+    AppendLines(lines, ReadBytes(in, kOutputHeadBytes + kOutputTailBytes));
+    return lines;
   }
+  // Cut at line ends where there are any, so no line is shown half.
+  std::string head = ReadBytes(in, kOutputHeadBytes);
+  if (const auto end = head.rfind('\n'); end != std::string::npos) head.resize(end + 1);
+  in.seekg(static_cast<std::streamoff>(size - kOutputTailBytes));
+  std::string tail = ReadBytes(in, kOutputTailBytes);
+  if (const auto end = tail.find('\n'); end != std::string::npos && end + 1 < tail.size()) {
+    tail.erase(0, end + 1);
+  }
+  AppendLines(lines, head);
+  lines.push_back(OmittedBytesLine(size - head.size() - tail.size()));
+  AppendLines(lines, tail);
   return lines;
 }
 

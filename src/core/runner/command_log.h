@@ -2,6 +2,7 @@
 // The command log "commands.log" of a working folder: a text file that only
 // grows, opened and closed again for every write. Lines end with LF.
 
+#include <cstddef>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -22,9 +23,20 @@ bool AppendLogHeader(const std::string& logPath, std::time_t when, const std::st
 // False when the log cannot be opened.
 bool AppendLogOutputBlock(const std::string& logPath, const std::vector<std::string>& lines);
 
+// A tool may print without end; what the log and the failure message keep
+// of its output is bounded by these, the lines at its start and its end.
+inline constexpr std::size_t kOutputHeadBytes = 64 * 1024;
+inline constexpr std::size_t kOutputTailBytes = 64 * 1024;
+
+// "… N bytes omitted …": stands for the middle of a longer output.
+std::string OmittedBytesLine(unsigned long long count);
+
 // The lines of a text file without their line ends (LF or CR LF); none when
-// it cannot be opened.
-std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+// it cannot be opened. Of a file longer than kOutputHeadBytes plus
+// kOutputTailBytes only the whole lines within its first and its last so
+// many bytes are read, with the omitted-bytes line between them, so any
+// output is read in bounded memory.
+std::optional<std::vector<std::string>> ReadTextLinesExcerpt(const std::string& path);
 
 // Copies the file's bytes into the folder's log, then " >> " after a line
 // feed so the next header continues that line. Nothing at all when either

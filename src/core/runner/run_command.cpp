@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "paths/paths.h"
 #include "runner/command_line_split.h"
 #include "runner/command_log.h"
+#include "runner/current_folder.h"
 #include "runner/process_start.h"
 #include "runner/watched_process.h"
 #include "text/text.h"
@@ -41,9 +43,26 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 // The output block and the failure message of a run that started: both come
 // from the capture file, and only when the log and the capture file open.
 std::string RecordCapturedOutput(const std::string& capturePath, const std::string& logPath) {
-  const auto lines = ReadTextLines(capturePath);
+  const auto lines = ReadTextLinesExcerpt(capturePath);
   if (!lines || !AppendLogOutputBlock(logPath, *lines)) return kCommandFailedMessage;
   return JoinLines(*lines);
+}
+
+// The folder a path names, as the system knows it. A folder removed while a
+// tool ran has none: it no longer exists, or has no name left (a removed
+// current folder), or the name now stands for another folder.
+struct FolderIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FolderIdentity&) const = default;
+};
+
+std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_nlink == 0) {
+    return std::nullopt;
+  }
+  return FolderIdentity{info.st_dev, info.st_ino};
 }
 
 }  // namespace
@@ -55,6 +74,10 @@ std::string ToolFolderInSentence(std::string toolFolder) {
 
 std::string ToolNotInstalledText(const std::string& tool, const std::string& toolFolder) {
   return Sprintf(kToolNotInstalled, tool.c_str(), ToolFolderInSentence(toolFolder).c_str());
+}
+
+std::string WorkingFolderRemovedMessage(const std::string& folder) {
+  return "The working folder " + folder + " was removed while the command ran";
 }
 
 int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::string& command,
@@ -70,6 +93,9 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
   std::remove(capturePath.c_str());
   AppendLogHeader(logPath, std::time(nullptr), command);
 
+  const auto folderBefore = IdentityOf(workingFolder);
+  // Named now: a removed current folder has no name afterwards.
+  const std::string shownFolder = folder.empty() ? CurrentFolder() : folder;
   ProcessRequest request;
   request.arguments = SplitCommandLine(command);
   if (capture) request.stdoutPath = capturePath;
@@ -83,6 +109,11 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
     outcome = RunProcess(request);
   }
 
+  if (folderBefore && IdentityOf(workingFolder) != folderBefore) {
+    // Its log and captured output went with it, and so may the outputs.
+    platform.message(WorkingFolderRemovedMessage(shownFolder));
+    return outcome.status != 0 ? outcome.status : kWorkingFolderRemovedStatus;
+  }
   std::string failureMessage;
   if (cancelled) {
     // The person ended it: the log says so, and no message repeats it.

@@ -16,14 +16,20 @@ std::string ToolFolderInSentence(std::string toolFolder);
 // "The analysis tool X is not installed in the tool folder Y."
 std::string ToolNotInstalledText(const std::string& tool, const std::string& toolFolder);
 
+// A tool that ran to its end but whose working folder is gone counts as
+// failed, with this status when it reported none.
+inline constexpr int kWorkingFolderRemovedStatus = 1;
+std::string WorkingFolderRemovedMessage(const std::string& folder);
+
 // Runs one command line and records it in the working folder's command log:
 // optionally copies the line to the clipboard, removes the old capture file,
 // writes the log header, starts the program with the line's arguments and
 // waits, appends the captured standard output to the log, and on a non-zero
 // status shows the captured lines (or "Command failed", or the reason the
 // program could not be started; a program that is not there at all is shown
-// as an error that names the missing tool). An empty folder means the current folder.
-// Returns the exit status; 0 is success.
+// as an error that names the missing tool). A working folder removed while
+// the tool ran fails the run with its own message. An empty folder means the
+// current folder. Returns the exit status; 0 is success.
 int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::string& command,
                const std::string& folder, bool capture);
 

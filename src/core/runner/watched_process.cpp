@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,7 +17,8 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(40);
 constexpr auto kGraceAfterTerminate = std::chrono::seconds(2);
 
-// The bytes the capture file gained since the last read.
+// The bytes the capture file gained since the last read, at most the last
+// kLiveOutputBytes of them.
 class CaptureTail {
  public:
   explicit CaptureTail(const std::string& path) : path_(path) {}
@@ -26,12 +28,20 @@ class CaptureTail {
   std::string Read() {
     if (path_.empty()) return {};
     if (fd_ < 0) fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    std::string text;
-    char buffer[8192];
-    ssize_t got = 0;
-    while (fd_ >= 0 && (got = read(fd_, buffer, sizeof buffer)) > 0) {
-      text.append(buffer, static_cast<std::size_t>(got));
+    if (fd_ < 0) return {};
+    struct stat info {};
+    const off_t position = lseek(fd_, 0, SEEK_CUR);
+    if (fstat(fd_, &info) == 0 && position >= 0 &&
+        info.st_size - position > static_cast<off_t>(kLiveOutputBytes)) {
+      lseek(fd_, info.st_size - static_cast<off_t>(kLiveOutputBytes), SEEK_SET);
     }
+    std::string text(kLiveOutputBytes, '\0');
+    std::size_t filled = 0;
+    ssize_t got = 0;
+    while (filled < text.size() && (got = read(fd_, text.data() + filled, text.size() - filled)) > 0) {
+      filled += static_cast<std::size_t>(got);
+    }
+    text.resize(filled);
     return text;
   }
 
