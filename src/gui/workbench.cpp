@@ -14,6 +14,7 @@
 #include "install/program_folder.h"
 #include "install/restart_server.h"
 #include "main_window.h"
+#include "print_setup.h"
 #include "project/project.h"
 #include "project_document.h"
 #include "qt_platform.h"
@@ -191,7 +192,7 @@ void Workbench::addRecentFile(const QString& path) {
 }
 
 bool Workbench::handlesCommand(int id) const {
-  return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::AppAbout ||
+  return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::FilePrintSetup || id == cmd::AppAbout ||
          id == cmd::RestartServer || id == cmd::AppExit || id == cmd::DownloadBpmap;
 }
 
@@ -206,6 +207,9 @@ void Workbench::runCommand(int id) {
       if (!path.isEmpty()) openProject(path);
       break;
     }
+    case cmd::FilePrintSetup:
+      PrintSetup::Of(*this).exec(mainWidget(), *platform_);
+      break;
     case cmd::AppAbout:
       AboutDialog(mainWidget()).exec();
       break;
