@@ -16,15 +16,7 @@ mkdir -p "$install/bin" "$sessions" "$install/demo"
 cp build/bin/korvan "$install/"
 cp build/bin/track_server "$install/browser/"
 # The demo's files, with its workspace and session pointing at them.
-for file in demo/*; do
-  case "$file" in
-    *.md) ;;
-    *.kvs.in) sed -e "s|@DEMO@|$install/demo|g" -e "s|@SESSIONS@|$sessions|g" "$file" \
-                > "$install/demo/$(basename "$file" .in)" ;;
-    *_session.ini) sed "s|@DEMO@|$install/demo|g" "$file" > "$sessions/$(basename "$file")" ;;
-    *) cp "$file" "$install/demo/" ;;
-  esac
-done
+scripts/lay-out-demo.sh "$install" "$sessions"
 echo "Korvan=$install" > "$install/Korvan.ini"
 
 cd "$install"
