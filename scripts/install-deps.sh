@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
+# With --tools also those of the scripts run by hand: wrk for the display
+# server's benchmark, chromium for scripts/browser-check.sh.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build
@@ -8,6 +10,7 @@ packages=(
   libcpp-httplib-dev
   libcurl4-openssl-dev
 )
+[ "${1:-}" = "--tools" ] && packages+=(wrk chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

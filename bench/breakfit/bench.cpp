@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "alignment.hpp"
 #include "alnmap.hpp"
+#include "parallel.hpp"
 #include "driver.hpp"
 #include "fitter.hpp"
 #include "genes.hpp"
@@ -68,6 +70,17 @@ int main(int argc, char** argv)
     }
     const double countAln = seconds(start);
     writeAlignmentMap(genes, mapPath);
+    {
+        // The same on every core, as the program counts.
+        GeneIndex fresh;
+        fresh.open(genesPath);
+        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
+        start = Clock::now();
+        countAlignmentParallel(fresh, in, std::max(2u, std::thread::hardware_concurrency()));
+        const double countParallel = seconds(start);
+        std::fclose(in);
+        std::fprintf(stderr, "counting on every core: %.3f s (ratio %.2f)\n", countParallel, countParallel / wcAln);
+    }
     const double wcMap = timeCommand("wc -l '" + mapPath + "' > /dev/null");
     genes.clearCounts();
     start = Clock::now();
@@ -75,6 +88,17 @@ int main(int argc, char** argv)
     const double countMap = seconds(start);
     std::fprintf(stderr, "counting: alignment %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
                  countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
+    {
+        GeneIndex fresh;
+        fresh.open(genesPath);
+        std::FILE* in = std::fopen(mapPath.c_str(), "rb");
+        start = Clock::now();
+        const bool parts = readAlignmentMapParallel(fresh, in, 2);
+        const double mapParallel = seconds(start);
+        std::fclose(in);
+        std::fprintf(stderr, "map in two parts: %.4f s (ratio %.2f)%s\n", mapParallel, mapParallel / wcMap,
+                     parts ? "" : " (declined: a gene in both parts)");
+    }
 
     // What bounds counting, each part timed alone: reading and splitting the
     // lines, the scattered count increments (slots found beforehand), and
@@ -122,16 +146,24 @@ int main(int argc, char** argv)
     Gene& gene = *list.front();
     computeModel(gene, model, 0.0);
     int windows = 0;
-    long long evaluations = 0;
-    double fitTime = 0.0;
+    long long evaluations = 0, plainEvaluations = 0;
+    double fitTime = 0.0, plainTime = 0.0;
     for (int k0 = 0; k0 + 130 <= fittedLength(gene, model) && windows < 3; k0 += 100, ++windows) {
-        fitter.setUpWindow(gene, k0, 130, 100.0, 0.0);
-        const long long before = fitter.totalEvaluations;
-        start = Clock::now();
-        fitter.fitWindow(gene, k0, 130, 100.0, 0.0);
-        fitTime += seconds(start);
-        evaluations += fitter.totalEvaluations - before;
+        // The same window one point at a time, then with the lanes (the
+        // run-wide averaging turn and random draws differ, so may the counts).
+        for (const bool lanes : {false, true}) {
+            fitter.lanes = lanes;
+            fitter.setUpWindow(gene, k0, 130, 100.0, 0.0);
+            const long long before = fitter.totalEvaluations;
+            start = Clock::now();
+            fitter.fitWindow(gene, k0, 130, 100.0, 0.0);
+            (lanes ? fitTime : plainTime) += seconds(start);
+            (lanes ? evaluations : plainEvaluations) += fitter.totalEvaluations - before;
+        }
     }
+    std::fprintf(stderr, "fitting one point at a time (-plain): %.1f ns per evaluation; with lanes %.1f ns; %.2f times faster\n",
+                 1e9 * plainTime / plainEvaluations, 1e9 * fitTime / evaluations,
+                 (plainTime / plainEvaluations) / (fitTime / evaluations));
     fitter.setUpWindow(gene, 0, 130, 100.0, 0.0);
     for (auto& p : fitter.parameters()) p.value += 1.0;
     volatile double sink = 0;

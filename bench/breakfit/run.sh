@@ -9,7 +9,7 @@ reads=${1:-5000000}
 run_genes=${2:-10}
 data=${3:-$root/bench/data/breakfit}
 first=${4:-0}
-build=/tmp/build-breakfit-rel
+build=${BREAKFIT_BUILD:-/tmp/build-breakfit-rel}  # a folder of your own when several trees share the machine
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF -DKORVAN_GUI=OFF > /dev/null
 cmake --build "$build" --target breakfit breakfit_lib -j2 > /dev/null

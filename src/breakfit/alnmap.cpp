@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "alignment.hpp"
+#include "parallel.hpp"
 
 namespace breakfit {
 
@@ -12,11 +14,20 @@ namespace {
 constexpr std::string_view kMapExtension = ".alnmap";
 constexpr std::size_t kMapHeaderLimit = 9999;
 
+// Loading reads the gene file through the index's one handle: threads
+// reading parts of a map take turns.
+void loadGene(GeneIndex& genes, Gene& gene, std::mutex* loading)
+{
+    if (!loading) return genes.load(gene);
+    const std::lock_guard<std::mutex> lock(*loading);
+    genes.load(gene);
+}
+
 // One "F[:R]" piece of a map line at position index of gene.
-void addPiece(GeneIndex& genes, Gene* gene, std::string_view piece, std::size_t index)
+void addPiece(GeneIndex& genes, Gene* gene, std::string_view piece, std::size_t index, std::mutex* loading)
 {
     if (!gene || piece.empty()) return;
-    if (!gene->loaded) genes.load(*gene);
+    if (!gene->loaded) loadGene(genes, *gene, loading);
     if (index >= gene->forwardCounts.size()) return;  // beyond the gene's end
     const int forward = leadingInt(piece);
     gene->forwardCounts[index] += static_cast<float>(forward);
@@ -39,9 +50,11 @@ const char* shortNumber(const char* p, const char* end, int& value)
     return p == start || p - start > 9 ? nullptr : p;
 }
 
-// The pieces of one map line. The map writer's own forms, ",", "F:R," and
-// "F,", are taken directly; any other piece goes through addPiece.
-void addPieces(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t& index)
+}  // namespace
+
+// The map writer's own forms, ",", "F:R," and "F,", are taken directly; any
+// other piece goes through addPiece.
+void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t& index, std::mutex* loading)
 {
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -68,7 +81,7 @@ void addPieces(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t&
             q = shortNumber(q + 1, end, reverse);
         }
         if (q && q < end && *q == ',') {
-            if (!gene.loaded) genes.load(gene);
+            if (!gene.loaded) loadGene(genes, gene, loading);
             if (index < gene.forwardCounts.size()) {
                 gene.forwardCounts[index] += static_cast<float>(forward);
                 gene.forwardTotal += forward;
@@ -84,11 +97,15 @@ void addPieces(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t&
         const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
         if (!comma) return;
         const char* const pieceEnd = static_cast<const char*>(comma);
-        addPiece(genes, &gene, std::string_view(p, static_cast<std::size_t>(pieceEnd - p)), index++);
+        addPiece(genes, &gene, std::string_view(p, static_cast<std::size_t>(pieceEnd - p)), index++, loading);
         p = pieceEnd + 1;
     }
 }
-}  // namespace
+
+std::string_view mapHeaderName(std::string_view line)
+{
+    return cutAtLastCr(line.substr(0, kMapHeaderLimit)).substr(1);
+}
 
 std::string mapPathFor(const std::string& path)
 {
@@ -128,6 +145,7 @@ bool readAlignmentMap(GeneIndex& genes, const std::string& path)
     const int first = std::fgetc(in.get());
     if (first != '>') return true;
     std::ungetc(first, in.get());
+    if (readAlignmentMapParallel(genes, in.get())) return true;
 
     LineReader reader(in.get());
     std::string_view line;
@@ -135,11 +153,11 @@ bool readAlignmentMap(GeneIndex& genes, const std::string& path)
     std::size_t index = 0;
     while (reader.next(line)) {
         if (startsWith(line, ">")) {
-            gene = genes.lookup(cutAtLastCr(line.substr(0, kMapHeaderLimit)).substr(1));
+            gene = genes.lookup(mapHeaderName(line));
             index = 0;
             continue;
         }
-        if (gene) addPieces(genes, *gene, line, index);
+        if (gene) addMapLine(genes, *gene, line, index);
     }
     return true;
 }
@@ -158,7 +176,7 @@ void loadBreaks(GeneIndex& genes, const std::vector<std::string>& paths)
         // Each map holds its own file's counts only; the first file's map is
         // added back afterwards to form the sum.
         if (i == 1) genes.clearCounts();
-        countAlignmentFile(genes, in.get());
+        countAlignmentParallel(genes, in.get());
         writeAlignmentMap(genes, mapPath);
         if (i == 1) readAlignmentMap(genes, mapPathFor(paths[0]));
     }

@@ -86,6 +86,7 @@ int run(const Settings& settings, RunStats* stats)
     breakListOptimiser fitter;
     fitter.idleLimit = settings.idleLimit;
     fitter.exact = settings.exact;
+    fitter.lanes = !settings.plain;
     WeightModel model;
     for (int direction = 0; direction < 2; ++direction) {
         if (!settings.runsDirection(direction)) continue;

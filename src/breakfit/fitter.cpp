@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "exact.hpp"
 
@@ -21,6 +22,7 @@ void breakListOptimiser::setUpWindow(Gene& work, int a0, int n, double threshold
     threshold = std::max(threshold, 0.0);  // keeps d + T above 0 in the weighting
     carry_ = carry;
     parameters_.assign(n, Parameter{});
+    laneParameters_.clear();
     model_.resize(n);
     observed_.resize(n);
     weight_.resize(n);
@@ -85,6 +87,57 @@ ObjectivePair breakListOptimiser::objective()
         predicted_[i] = predicted;
     }
     return {penalty + sum, sum};
+}
+
+namespace {
+constexpr int kLanes = COptimise::kLanes;
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+
+// objective()'s operations, in its order, on every lane at once, so each
+// lane's result is objective()'s to the bit (no fused multiply-adds on either
+// side). A processor with wide vectors runs the lanes in one instruction.
+__attribute__((target_clones("avx2", "default"))) void evaluateLanes(const double* parameters, const double* model,
+                                                                     const double* observed, const double* weight,
+                                                                     std::size_t n, double carry, double* total,
+                                                                     double* error)
+{
+    Lanes a = Lanes{} + carry, penalty = {}, sum = {};
+    const Lanes zero = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        Lanes p;
+        std::memcpy(&p, parameters + i * kLanes, sizeof p);
+        const Lanes predicted = model[i] * (p + a);
+        const Lanes diff = predicted - observed[i];
+        sum += weight[i] * (diff * diff);
+        // Adding +0 where objective() adds nothing changes nothing: the
+        // penalty starts at +0 and only grows.
+        penalty += p < zero ? 10.0 * p * p : zero;
+        a = p + a - predicted;
+    }
+    const Lanes all = penalty + sum;
+    std::memcpy(total, &all, sizeof all);
+    std::memcpy(error, &sum, sizeof sum);
+}
+}  // namespace
+
+void breakListOptimiser::objectiveLanes(const double* const* points, int count, ObjectivePair* out)
+{
+    const std::size_t n = parameters_.size();
+    if (laneParameters_.size() != n * kLanes) {
+        // Fixed parameters once per window; the fitted ones are set per call.
+        laneParameters_.resize(n * kLanes);
+        for (std::size_t i = 0; i < n; ++i)
+            for (int j = 0; j < kLanes; ++j) laneParameters_[i * kLanes + j] = parameters_[i].value;
+    }
+    const std::vector<Parameter*>& coordinates = this->coordinates();
+    for (std::size_t k = 0; k < coordinates.size(); ++k) {
+        double* slot = laneParameters_.data() + (coordinates[k] - parameters_.data()) * kLanes;
+        // Unused lanes repeat the first point; their results are dropped.
+        for (int j = 0; j < kLanes; ++j) slot[j] = points[j < count ? j : 0][k];
+    }
+    double total[kLanes], error[kLanes];
+    evaluateLanes(laneParameters_.data(), model_.data(), observed_.data(), weight_.data(), n, carry_, total, error);
+    for (int j = 0; j < count; ++j) out[j] = {total[j], error[j]};
 }
 
 void breakListOptimiser::fitGene(Gene& work, int fitted, double threshold, Flow& flow)

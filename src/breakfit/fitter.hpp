@@ -14,8 +14,11 @@ public:
     static constexpr int kWindowStep = 100;
     static constexpr int kWindowLength = 130;
 
+    breakListOptimiser() { lanes = true; }
+
     void readParameters(LineSource& lines) override;
     ObjectivePair objective() override;
+    void objectiveLanes(const double* const* points, int count, ObjectivePair* out) override;
 
     // Prepares window [a0, a0+n) of work: observed counts, m and the start
     // parameters; the weighting threshold below 0 is taken as 0.
@@ -38,6 +41,7 @@ private:
     double carry_ = 0.0;
     ParameterList parameters_;
     std::vector<double> model_, observed_, weight_, predicted_;
+    std::vector<double> laneParameters_;  // position-major, kLanes values per position
 };
 
 }  // namespace breakfit

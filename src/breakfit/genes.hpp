@@ -69,6 +69,14 @@ public:
 
     // The first record of that name, without loading it.
     Gene* lookup(std::string_view name);
+    // Its position in the list, or npos. Changes nothing, so threads may call
+    // it at the same time.
+    std::size_t indexOf(std::string_view name) const
+    {
+        const Slot* slot = findSlot(name);
+        return slot ? slot->gene - 1 : npos;
+    }
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The record with its sequence and zeroed count arrays, or nullptr.
     // Reads of one gene often come in a row, so the last answer is tried
     // first. Neither this nor countedLength touches the record itself, so a

@@ -1,7 +1,9 @@
 #include "optimise.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
+#include <cstring>
 
 namespace breakfit {
 
@@ -39,6 +41,57 @@ void COptimise::appendProgressLine(long long counter, double best, double error,
     std::fclose(f);
 }
 
+namespace {
+// Highest of values[begin..end) and `floor`, NaN skipped; four independent
+// running maxima, as a maximum does not depend on the order it is taken in.
+double highest(const double* values, int begin, int end, double floor)
+{
+    double m[4] = {floor, floor, floor, floor};
+    int k = begin;
+    for (; k + 4 <= end; k += 4)
+        for (int j = 0; j < 4; ++j) m[j] = values[k + j] > m[j] ? values[k + j] : m[j];
+    for (; k < end; ++k) m[0] = values[k] > m[0] ? values[k] : m[0];
+    for (int j = 1; j < 4; ++j) m[0] = m[j] > m[0] ? m[j] : m[0];
+    return m[0];
+}
+}  // namespace
+
+// The same as one scan keeping the two highest values, without its chain of
+// dependent comparisons: the maximum, its first index, then the maximum of
+// the rest.
+int findWorst(const double* values, int n, double& worstValue, double& secondValue)
+{
+    if (n < 16) {
+        // Too short for the passes below to pay.
+        int worst = 0;
+        worstValue = secondValue = 0.0;
+        for (int k = 0; k <= n; ++k) {
+            if (values[k] > worstValue) {
+                secondValue = worstValue;
+                worstValue = values[k];
+                worst = k;
+            } else if (values[k] > secondValue) {
+                secondValue = values[k];
+            }
+        }
+        return worst;
+    }
+    worstValue = highest(values, 0, n + 1, 0.0);
+    int worst = 0;
+    if (worstValue > 0.0)
+        while (values[worst] != worstValue) ++worst;
+    secondValue = highest(values, worst + 1, n + 1, highest(values, 0, worst, 0.0));
+    return worst;
+}
+
+void COptimise::objectiveLanes(const double* const* points, int count, ObjectivePair* out)
+{
+    for (int j = 0; j < count; ++j) {
+        writeCoordinates(points[j]);
+        out[j] = objective();
+    }
+}
+
 void COptimise::writeCoordinates(const double* x)
 {
     for (int i = 0; i < n_; ++i) coordinates_[i]->value = x[i];
@@ -46,8 +99,13 @@ void COptimise::writeCoordinates(const double* x)
 
 bool COptimise::evaluate(const double* x, double& value)
 {
-    writeCoordinates(x);
-    lastPair_ = objective();
+    if (pendingLane_ >= 0) {
+        lastPair_ = lanePairs_[pendingLane_];
+        pendingLane_ = -1;
+    } else {
+        writeCoordinates(x);
+        lastPair_ = objective();
+    }
     value = lastPair_.total;
     ++evaluations_;
     ++totalEvaluations;
@@ -114,6 +172,68 @@ void COptimise::crossover(const double* g, const double* e, double* out)
     }
 }
 
+void COptimise::reflect(const double* sum, const double* w, double* centroid, double* reflected) const
+{
+    for (int i = 0; i < n_; ++i) {
+        centroid[i] = (sum[i] - w[i]) / n_;
+        reflected[i] = 2.0 * centroid[i] - w[i];
+    }
+}
+
+// Fills the lanes: lane 0 is this iteration's reflection (already in
+// centroid_ and reflected_), lane j the reflection of the iteration after
+// lane j-1's point replaced its worst vertex, taken as the new lowest value
+// (what nearly all accepted reflections become). The vertex sum follows with
+// the same operations replace() uses; the chain stops where replace() would
+// rebuild the sum. Every lane's objective is then computed at once.
+void COptimise::speculate(int worst)
+{
+    const std::size_t n = static_cast<std::size_t>(n_);
+    std::copy(centroid_.begin(), centroid_.end(), laneCentroids_.begin());
+    std::copy(reflected_.begin(), reflected_.end(), lanePoints_.begin());
+    laneWorst_[0] = worst;
+    // Each accepted reflection nearly always falls below the next highest
+    // values, so the vertices replaced next are the following highest ones
+    // (first index on ties), found in one pass. A wrong guess only costs the
+    // lanes after it: the real iteration checks the worst it finds.
+    int order[kLanes];
+    double top[kLanes];
+    int known = 0;
+    for (int k = 0; k <= n_; ++k) {
+        const double v = values_[k];
+        if (k == worst || !(v > 0.0) || (known == kLanes - 1 && !(v > top[known - 1]))) continue;
+        int at = known < kLanes - 1 ? known++ : known - 1;
+        for (; at > 0 && v > top[at - 1]; --at) {
+            top[at] = top[at - 1];
+            order[at] = order[at - 1];
+        }
+        top[at] = v;
+        order[at] = k;
+    }
+    int count = 1;
+    if (replacements_ + 1 <= n_) std::copy(sum_.begin(), sum_.end(), specSum_.begin());
+    // The vertex at index k once lanes 0..done-1 have replaced theirs.
+    auto vertexAfter = [&](int k, int done) -> const double* {
+        for (int j = done - 1; j >= 0; --j)
+            if (laneWorst_[j] == k) return lanePoints_.data() + j * n;
+        return vertex(k);
+    };
+    for (; count < kLanes && count <= known && replacements_ + count <= n_; ++count) {
+        const int previous = laneWorst_[count - 1];
+        const double* old = vertexAfter(previous, count - 1);
+        const double* x = lanePoints_.data() + (count - 1) * n;
+        for (int i = 0; i < n_; ++i) specSum_[i] += x[i] - old[i];
+        laneWorst_[count] = order[count - 1];
+        reflect(specSum_.data(), vertexAfter(laneWorst_[count], count), laneCentroids_.data() + count * n,
+                lanePoints_.data() + count * n);
+    }
+    const double* points[kLanes];
+    for (int j = 0; j < count; ++j) points[j] = lanePoints_.data() + j * n;
+    objectiveLanes(points, count, lanePairs_);
+    laneCount_ = count;
+    laneNext_ = 0;
+}
+
 // Handles a failed contraction; true when the run should stop afterwards.
 bool COptimise::stall()
 {
@@ -156,7 +276,15 @@ void COptimise::optimise()
     // Sized once per window; the iterations themselves allocate nothing.
     vertices_.resize((n + 1) * n);
     values_.resize(n + 1);
-    for (auto* v : {&sum_, &centroid_, &reflected_, &expanded_, &trial_, &best_}) v->resize(n);
+    for (auto* v : {&sum_, &centroid_, &reflected_, &expanded_, &trial_, &best_, &specSum_}) v->resize(n);
+    lanePoints_.resize(kLanes * n);
+    laneCentroids_.resize(kLanes * n);
+    laneCount_ = laneNext_ = 0;
+    pendingLane_ = -1;
+    chainIntact_ = false;
+    // A small simplex rebuilds its vertex sum every few replacements, which
+    // cuts the chains short: the lanes then cost more than they save.
+    const bool useLanes = lanes && n_ >= kLaneMinimum;
 
     evaluations_ = -n_;
     evaluations100_ = 0;
@@ -170,18 +298,8 @@ void COptimise::optimise()
 
     bool stop = false;
     while (!stop) {
-        int worst = 0;
-        double worstValue = 0.0, secondValue = 0.0;
-        for (int k = 0; k <= n_; ++k) {
-            const double v = values_[k];
-            if (v > worstValue) {
-                secondValue = worstValue;
-                worstValue = v;
-                worst = k;
-            } else if (v > secondValue) {
-                secondValue = v;
-            }
-        }
+        double worstValue, secondValue;
+        const int worst = findWorst(values_.data(), n_, worstValue, secondValue);
         if (evaluations_ >= kMaxEvaluations) stop = true;
         if (idleLimit > 0 && evaluations_ - lastStall_ >= idleLimit && !stop) {
             stop = true;
@@ -190,10 +308,23 @@ void COptimise::optimise()
         if (bestValue_ < 0.0) break;
 
         const double* w = vertex(worst);
-        for (int i = 0; i < n_; ++i) {
-            centroid_[i] = (sum_[i] - w[i]) / n_;
-            reflected_[i] = 2.0 * centroid_[i] - w[i];
+        // The next lane holds this iteration's reflection when every earlier
+        // lane of the batch replaced its worst vertex and the worst is the
+        // one that lane assumed: vertices and sum are then what it assumed.
+        if (useLanes && chainIntact_ && laneNext_ < laneCount_ && laneWorst_[laneNext_] == worst) {
+            std::copy_n(laneCentroids_.data() + laneNext_ * n, n, centroid_.begin());
+            std::copy_n(lanePoints_.data() + laneNext_ * n, n, reflected_.begin());
+#ifndef NDEBUG
+            // Test builds check the reasoning above against the plain step.
+            reflect(sum_.data(), w, expanded_.data(), trial_.data());
+            assert(std::memcmp(trial_.data(), reflected_.data(), n * sizeof(double)) == 0);
+#endif
+        } else {
+            reflect(sum_.data(), w, centroid_.data(), reflected_.data());
+            if (useLanes) speculate(worst);
         }
+        if (useLanes) pendingLane_ = laneNext_++;
+        chainIntact_ = false;
         double reflectedValue;
         if (evaluate(reflected_.data(), reflectedValue)) {
             progressTick();
@@ -201,6 +332,7 @@ void COptimise::optimise()
             double expandedValue;
             if (!evaluate(expanded_.data(), expandedValue)) {
                 replace(worst, reflected_.data(), reflectedValue);
+                chainIntact_ = true;
                 continue;
             }
             progressTick();
@@ -217,6 +349,7 @@ void COptimise::optimise()
         }
         if (reflectedValue <= secondValue) {
             replace(worst, reflected_.data(), reflectedValue);
+            chainIntact_ = true;
             continue;
         }
         if (reflectedValue < worstValue) replace(worst, reflected_.data(), reflectedValue);

@@ -32,10 +32,20 @@ struct ObjectivePair {
     double error = 0.0;  // plain error sum
 };
 
+// The simplex's worst vertex: the first index of the highest of values[0..n]
+// and that value; secondValue is the highest of the others. Both start at 0,
+// so values at or below 0 (or NaN) never count and the index is then 0.
+int findWorst(const double* values, int n, double& worstValue, double& secondValue);
+
 class COptimise {
 public:
     virtual ~COptimise() = default;
     virtual ObjectivePair objective() = 0;
+    // The objective at `count` points (coordinates only) at once, each value
+    // exactly what objective() gives there. This one evaluates them in turn;
+    // a subclass runs them side by side, as independent chains. Used with
+    // `lanes` only, so only for an objective that depends on the point alone.
+    virtual void objectiveLanes(const double* const* points, int count, ObjectivePair* out);
     virtual void progressTick();
 
     // The parameter lists whose optimised entries form the coordinates.
@@ -53,6 +63,14 @@ public:
     long long idleLimit = 0;
     long long idleStops = 0;  // windows that ended by idleLimit, over the run
 
+    // Reflections the next iterations will need if each reflection is
+    // accepted are evaluated together, kLanes at a time. Only values the
+    // one-at-a-time simplex asks for are used, so every result and count is
+    // the same; off, one point is evaluated at a time ("-plain").
+    static constexpr int kLanes = 4;
+    static constexpr int kLaneMinimum = 32;  // fitted coordinates
+    bool lanes = false;
+
     // Run-wide state: survives from window to window and gene to gene.
     long long progressCounter = 0;
     long long totalEvaluations = 0;  // over all windows, for throughput figures
@@ -67,6 +85,7 @@ public:
     const std::vector<double>& vertices() const { return vertices_; }
 
 protected:
+    const std::vector<Parameter*>& coordinates() const { return coordinates_; }
     void appendProgressLine(const char* text) const;
     // "counter,best,error,text", appended to the progress file.
     void appendProgressLine(long long counter, double best, double error, const char* text) const;
@@ -79,6 +98,8 @@ private:
     void recomputeSum();
     void replace(int index, const double* x, double value);
     bool stall();
+    void reflect(const double* sum, const double* w, double* centroid, double* reflected) const;
+    void speculate(int worst);
     void crossover(const double* g, const double* e, double* out);
 
     std::vector<ParameterList*> lists_;
@@ -94,6 +115,15 @@ private:
     int stallCount_ = 0;
     long long lastStall_ = 0;  // main counter at the last stall (or the start)
     int replacements_ = 0;     // since the vertex sum was last recomputed
+
+    // The batch of speculated reflections: lane j assumes the reflections of
+    // lanes 0..j-1 each replaced their worst vertex, in turn.
+    std::vector<double> lanePoints_, laneCentroids_, specSum_;
+    int laneWorst_[kLanes] = {};
+    ObjectivePair lanePairs_[kLanes];
+    int laneCount_ = 0, laneNext_ = 0;
+    int pendingLane_ = -1;     // the lane holding the point evaluate() gets next
+    bool chainIntact_ = false; // the last iteration replaced its worst by its reflection
 };
 
 }  // namespace breakfit

@@ -28,6 +28,7 @@ const char* const kUsage =
     " -s scalar value applied to weights\n"
     " -idle N end a window's fit after N evaluations without a stall\n"
     " -exact exact minimum of each window instead of the simplex\n"
+    " -plain fit one point at a time (same results, slower)\n"
     "/* ----------------------------- */\n";
 
 std::vector<std::string> Settings::alignmentList() const
@@ -51,6 +52,7 @@ ParseResult parseCommandLine(int argc, const char* const* argv, Settings& s)
         if (arg == "-f") { s.directionMode = s.directionMode == 1 ? 2 : 0; continue; }
         if (arg == "-r") { s.directionMode = s.directionMode == 0 ? 2 : 1; continue; }
         if (arg == "-exact") { s.exact = true; continue; }
+        if (arg == "-plain") { s.plain = true; continue; }
 
         static const char* const valueOptions[] = {"-g", "-a", "-a2", "-w1", "-w2", "-n1", "-n2",
                                                    "-l", "-s", "-fo", "-ro", "-t", "-t2", "-idle"};

@@ -21,6 +21,7 @@ struct Settings {
     // Additions to the standard fit, both off unless asked for.
     long long idleLimit = 0;  // "-idle N": end a window after N evaluations without a stall
     bool exact = false;       // "-exact": each window's exact minimum instead of the simplex
+    bool plain = false;       // "-plain": the simplex evaluates one point at a time (same results, slower)
 
     bool runsDirection(int direction) const { return directionMode == 2 || directionMode == direction; }
     // The alignment paths in the order they are processed.

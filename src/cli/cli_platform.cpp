@@ -68,6 +68,8 @@ void CliPlatform::openTable(const std::string& path, TableKind kind, CKorvanProj
   out_ << "table: " << TableKindName(kind) << ' ' << path << '\n';
 }
 
+void CliPlatform::openText(const std::string& path) { out_ << "text: " << path << '\n'; }
+
 void CliPlatform::refreshViews(CKorvanProject&) {}
 
 }  // namespace korvan::cli

@@ -36,6 +36,7 @@ class CliPlatform : public Platform {
   bool launchHidden(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& folder) override;
   void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override;
+  void openText(const std::string& path) override;
   void refreshViews(CKorvanProject& project) override;
 
  private:

@@ -52,6 +52,8 @@ class Platform {
                             const std::string& folder) = 0;
 
   virtual void openTable(const std::string& path, TableKind kind, CKorvanProject& project) = 0;
+  // The file as read-only text in a window of the workbench.
+  virtual void openText(const std::string& path) = 0;
   virtual void refreshViews(CKorvanProject& project) = 0;
 
   // A watcher for a tool about to run (progress, live output, cancel);

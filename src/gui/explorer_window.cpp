@@ -17,6 +17,7 @@
 #include "matrix/copy_as_sequences.h"
 #include "project/project.h"
 #include "project_document.h"
+#include "standard_icons.h"
 #include "workbench.h"
 
 namespace korvan::gui {
@@ -80,6 +81,7 @@ void ExplorerWindow::refresh() {
     } else {
       node = parent != nullptr ? new ExplorerNode(parent) : new ExplorerNode(tree_);
       node->setText(0, caption);
+      node->setIcon(0, iconOf(item.type));
       node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(&item)));
       item.explorerNode = node;
       if (firstNew == nullptr) firstNew = node;
@@ -95,6 +97,12 @@ void ExplorerWindow::refresh() {
     document_->project().SetCurrentItem(ItemOf(firstNew));
     firstNew->setExpanded(true);
   }
+}
+
+const QIcon& ExplorerWindow::iconOf(TypeCode type) {
+  auto found = icons_.find(type);
+  if (found == icons_.end()) found = icons_.insert(type, ItemIcon(type, *style()));
+  return *found;
 }
 
 void ExplorerWindow::clickNode(QTreeWidgetItem* node) {

@@ -2,9 +2,12 @@
 // The project explorer: the project's items as a tree, with a context menu
 // per item type, double-click display and the item commands.
 
+#include <QHash>
+#include <QIcon>
 #include <QWidget>
 
 #include "command_target.h"
+#include "project/item_types.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -59,11 +62,14 @@ class ExplorerWindow : public QWidget, public CommandTarget {
   void showContextMenu(const QPoint& position);
   void deleteSelected();
   void sortContextNode();
+  // One icon per kind, looked up in the theme once.
+  const QIcon& iconOf(TypeCode type);
 
   ProjectDocument* document_;
   QTreeWidget* tree_;
   QTreeWidgetItem* contextNode_ = nullptr;
   bool closing_ = false;
+  QHash<TypeCode, QIcon> icons_;
 };
 
 }  // namespace korvan::gui

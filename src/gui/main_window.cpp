@@ -2,9 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -14,7 +13,11 @@
 #include "commands/command_ids.h"
 #include "explorer_window.h"
 #include "project_document.h"
+#include "paths/paths.h"
 #include "table_window.h"
+#include "standard_icons.h"
+#include "text_window.h"
+#include "window_placement.h"
 #include "workbench.h"
 
 namespace korvan::gui {
@@ -25,11 +28,31 @@ QString Text(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 bool IsViewToggle(int id) { return id == cmd::ViewToolbar || id == cmd::ViewStatusBar; }
 
+bool IsWindowCommand(int id) {
+  return id == cmd::WindowCascade || id == cmd::WindowTile || id == cmd::NextPane ||
+         id == cmd::PrevPane;
+}
+
+constexpr const char* kTitle = "Korvan";
+// Share of the work area a new table or text window takes, and the
+// explorer's share of its width.
+constexpr double kDocumentShare = 0.7;
+constexpr double kExplorerShare = 0.3;
+
 }  // namespace
+
+bool IsSameFile(const std::string& one, const std::string& other) {
+  const auto normal = [](const std::string& path) {
+    const QFileInfo file(QString::fromLocal8Bit(path));
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+  };
+  return normal(one) == normal(other);
+}
 
 MainWindow::MainWindow(Workbench& workbench)
     : workbench_(workbench), mdiArea_(new QMdiArea(this)), idleTimer_(new QTimer(this)) {
-  setWindowTitle(QStringLiteral("Korvan"));
+  setWindowTitle(QString::fromLatin1(kTitle));
   setCentralWidget(mdiArea_);
   resize(1200, 800);
   buildMenuBars();
@@ -41,6 +64,7 @@ MainWindow::MainWindow(Workbench& workbench)
   }
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
     showMenuBarFor(!mdiArea_->subWindowList().isEmpty());
+    updateTitle();
     updateCommandUi();
   });
   showMenuBarFor(false);
@@ -73,6 +97,13 @@ QMenu* MainWindow::buildMenu(const MenuEntry& entry, QMap<int, QList<QAction*>>&
         marker->setVisible(false);
         marker->setData(QStringLiteral("recent"));
         recentMenus.push_back(menu);
+        break;
+      }
+      case MenuEntry::WindowList: {
+        auto* marker = menu->addSeparator();
+        marker->setData(QStringLiteral("windows"));
+        windowMenus_.push_back(menu);
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateWindowList);
         break;
       }
       case MenuEntry::Command: {
@@ -109,27 +140,29 @@ void MainWindow::buildToolbar() {
   toolbar_->setIconSize(QSize(16, 15));
   struct Button {
     int id;
-    QStyle::StandardPixmap icon;
+    const char* themeIcon;
+    QStyle::StandardPixmap fallback;
     const char* tip;
   };
   const std::vector<Button> buttons = {
-      {cmd::FileNew, QStyle::SP_FileIcon, "New"},
-      {cmd::FileOpen, QStyle::SP_DialogOpenButton, "Open"},
-      {cmd::FileSave, QStyle::SP_DialogSaveButton, "Save"},
-      {0, {}, nullptr},
-      {cmd::EditCut, QStyle::SP_TrashIcon, "Cut"},
-      {cmd::EditCopy, QStyle::SP_FileDialogDetailedView, "Copy"},
-      {cmd::EditPaste, QStyle::SP_FileDialogContentsView, "Paste"},
-      {0, {}, nullptr},
-      {cmd::FilePrint, QStyle::SP_ComputerIcon, "Print"},
-      {cmd::AppAbout, QStyle::SP_MessageBoxQuestion, "About"},
+      {cmd::FileNew, "document-new", QStyle::SP_FileIcon, "New"},
+      {cmd::FileOpen, "document-open", QStyle::SP_DialogOpenButton, "Open"},
+      {cmd::FileSave, "document-save", QStyle::SP_DialogSaveButton, "Save"},
+      {0, nullptr, {}, nullptr},
+      {cmd::EditCut, "edit-cut", QStyle::SP_TrashIcon, "Cut"},
+      {cmd::EditCopy, "edit-copy", QStyle::SP_FileDialogDetailedView, "Copy"},
+      {cmd::EditPaste, "edit-paste", QStyle::SP_FileDialogContentsView, "Paste"},
+      {0, nullptr, {}, nullptr},
+      {cmd::FilePrint, "document-print", QStyle::SP_ComputerIcon, "Print"},
+      {cmd::AppAbout, "help-about", QStyle::SP_MessageBoxQuestion, "About"},
   };
   for (const Button& button : buttons) {
     if (button.id == 0) {
       toolbar_->addSeparator();
       continue;
     }
-    QAction* action = toolbar_->addAction(style()->standardIcon(button.icon), QString::fromLatin1(button.tip));
+    QAction* action = toolbar_->addAction(ThemeIcon(button.themeIcon, button.fallback, *style()),
+                                          QString::fromLatin1(button.tip));
     action->setData(button.id);
     const int id = button.id;
     connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
@@ -151,6 +184,48 @@ void MainWindow::buildAccelerators() {
     addAction(action);
     otherActions_[it.key()].append(action);
   }
+}
+
+void MainWindow::updateWindowList() {
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+  for (QMenu* menu : windowMenus_) {
+    for (QAction* action : menu->actions()) {
+      if (action->data().toString() == QStringLiteral("window")) {
+        menu->removeAction(action);
+        action->deleteLater();
+      }
+    }
+    for (int i = 0; i < windows.size(); ++i) {
+      QMdiSubWindow* window = windows[i];
+      // The first nine take their number as the mnemonic.
+      const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
+      auto* action = new QAction(number + QLatin1Char(' ') + window->windowTitle(), menu);
+      action->setData(QStringLiteral("window"));
+      action->setCheckable(true);
+      action->setChecked(window == mdiArea_->activeSubWindow());
+      connect(action, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
+        if (target) activateWindowOf(target->widget());
+      });
+      menu->addAction(action);
+    }
+  }
+}
+
+void MainWindow::updateTitle() {
+  QString name;
+  if (ProjectDocument* project = activeProject()) {
+    name = project->displayName();
+    if (project->project().isModified()) name += QStringLiteral(" *");
+  } else if (TableWindow* table = activeTable()) {
+    name = QString::fromLocal8Bit(FileNameOf(table->path()));
+  } else if (QMdiSubWindow* active = mdiArea_->activeSubWindow()) {
+    if (auto* text = qobject_cast<TextWindow*>(active->widget())) {
+      name = QString::fromLocal8Bit(FileNameOf(text->path()));
+    }
+  }
+  const QString title = name.isEmpty() ? QString::fromLatin1(kTitle)
+                                       : QStringLiteral("%1 - %2").arg(QString::fromLatin1(kTitle), name);
+  if (windowTitle() != title) setWindowTitle(title);
 }
 
 void MainWindow::showMenuBarFor(bool documentOpen) {
@@ -205,6 +280,8 @@ std::vector<CommandTarget*> MainWindow::route() const {
       targets.push_back(&explorer->document());
     } else if (auto* table = qobject_cast<TableWindow*>(active->widget())) {
       targets.push_back(table);
+    } else if (auto* text = qobject_cast<TextWindow*>(active->widget())) {
+      targets.push_back(text);
     }
   }
   targets.push_back(const_cast<MainWindow*>(this));
@@ -258,6 +335,7 @@ void MainWindow::updateCommandUi() {
 
 void MainWindow::onIdle() {
   for (const auto& document : workbench_.projects()) document->updateTitle();
+  updateTitle();
   updateCommandUi();
 }
 
@@ -267,7 +345,11 @@ QAction* MainWindow::menuAction(int id) const {
   return found == actions.end() || found->isEmpty() ? nullptr : found->front();
 }
 
-bool MainWindow::handlesCommand(int id) const { return IsViewToggle(id); }
+bool MainWindow::handlesCommand(int id) const { return IsViewToggle(id) || IsWindowCommand(id); }
+
+bool MainWindow::commandEnabled(int id) const {
+  return !IsWindowCommand(id) || !mdiArea_->subWindowList().isEmpty();
+}
 
 std::optional<bool> MainWindow::commandChecked(int id) const {
   if (id == cmd::ViewToolbar) return toolbar_->isVisible();
@@ -278,11 +360,29 @@ std::optional<bool> MainWindow::commandChecked(int id) const {
 void MainWindow::runCommand(int id) {
   if (id == cmd::ViewToolbar) toolbar_->setVisible(!toolbar_->isVisible());
   if (id == cmd::ViewStatusBar) statusBar()->setVisible(!statusBar()->isVisible());
+  if (id == cmd::WindowCascade) mdiArea_->cascadeSubWindows();
+  if (id == cmd::WindowTile) mdiArea_->tileSubWindows();
+  if (id == cmd::NextPane) mdiArea_->activateNextSubWindow();
+  if (id == cmd::PrevPane) mdiArea_->activatePreviousSubWindow();
 }
 
-void MainWindow::placeExplorer(QMdiSubWindow* window) {
-  const QSize client = mdiArea_->viewport()->size();
-  window->setGeometry(0, 0, static_cast<int>(client.width() * 0.3), client.height());
+void MainWindow::place(QMdiSubWindow* window) {
+  if (!isVisible()) {
+    unplaced_.append(window);
+    return;
+  }
+  const QSize area = mdiArea_->viewport()->size();
+  // The explorer wants the left part of the area at full height; other
+  // windows most of the area.
+  const QSize wanted = qobject_cast<ExplorerWindow*>(window->widget()) != nullptr
+                           ? QSize(static_cast<int>(area.width() * kExplorerShare), area.height())
+                           : area * kDocumentShare;
+  QList<QRect> taken;
+  for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
+    if (other != window && !unplaced_.contains(other)) taken.append(other->geometry());
+  }
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  window->setGeometry(CascadePlace(wanted, area, taken, step));
 }
 
 void MainWindow::addProjectWindow(ProjectDocument& document) {
@@ -293,22 +393,18 @@ void MainWindow::addProjectWindow(ProjectDocument& document) {
   window->setWindowTitle(document.title());
   connect(&document, &ProjectDocument::titleChanged, window, &QMdiSubWindow::setWindowTitle);
   window->show();
-  // Before the main window first shows, its client area has no size yet.
-  if (isVisible()) {
-    placeExplorer(window);
-  } else {
-    unplacedExplorers_.append(window);
-  }
+  place(window);
   mdiArea_->setActiveSubWindow(window);
   showMenuBarFor(true);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  for (const auto& window : std::as_const(unplacedExplorers_)) {
-    if (window) placeExplorer(window);
+  // In the order they were opened, each with the ones before it placed.
+  while (!unplaced_.isEmpty()) {
+    const QPointer<QMdiSubWindow> window = unplaced_.takeFirst();
+    if (window) place(window);
   }
-  unplacedExplorers_.clear();
 }
 
 void MainWindow::removeProjectWindow(ProjectDocument& document) {
@@ -326,21 +422,24 @@ void MainWindow::removeProjectWindow(ProjectDocument& document) {
   showMenuBarFor(!mdiArea_->subWindowList().isEmpty());
 }
 
-void MainWindow::addTableWindow(TableWindow* table) {
-  QMdiSubWindow* window = mdiArea_->addSubWindow(table);
+void MainWindow::addDocumentWindow(QWidget* content) {
+  QMdiSubWindow* window = mdiArea_->addSubWindow(content);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->resize(mdiArea_->viewport()->size() * 0.7);
   window->show();
+  place(window);
   mdiArea_->setActiveSubWindow(window);
   showMenuBarFor(true);
 }
 
+void MainWindow::activateWindowOf(QWidget* content) {
+  auto* window = qobject_cast<QMdiSubWindow*>(content->parentWidget());
+  if (window == nullptr) return;
+  if (window->isMinimized()) window->showNormal();
+  mdiArea_->setActiveSubWindow(window);
+}
+
 void MainWindow::activate(ProjectDocument& document) {
-  if (ExplorerWindow* explorer = document.explorer()) {
-    if (auto* window = qobject_cast<QMdiSubWindow*>(explorer->parentWidget())) {
-      mdiArea_->setActiveSubWindow(window);
-    }
-  }
+  if (ExplorerWindow* explorer = document.explorer()) activateWindowOf(explorer);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -6,14 +6,16 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "command_target.h"
 #include "commands/menus.h"
 
-class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QAction;
 class QTimer;
@@ -24,6 +26,9 @@ class ProjectDocument;
 class TableWindow;
 class Workbench;
 
+// Whether two paths name one file, however they are written.
+bool IsSameFile(const std::string& one, const std::string& other);
+
 class MainWindow : public QMainWindow, public CommandTarget {
   Q_OBJECT
 
@@ -33,9 +38,24 @@ class MainWindow : public QMainWindow, public CommandTarget {
 
   void addProjectWindow(ProjectDocument& document);
   void removeProjectWindow(ProjectDocument& document);
-  void addTableWindow(TableWindow* table);
+  // A table or text window, placed in the cascade and made active.
+  void addDocumentWindow(QWidget* content);
   void activate(ProjectDocument& document);
+  void activateWindowOf(QWidget* content);
   QMdiArea* mdiArea() const { return mdiArea_; }
+
+  // The open window of the kind that shows the file, if any.
+  template <typename Window>
+  Window* findShown(const std::string& path,
+                    const std::function<bool(const Window&)>& accept = nullptr) const {
+    for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
+      auto* shown = qobject_cast<Window*>(window->widget());
+      if (shown != nullptr && IsSameFile(shown->path(), path) && (!accept || accept(*shown))) {
+        return shown;
+      }
+    }
+    return nullptr;
+  }
 
   // The targets a command goes to, in order: view, document, this window,
   // the application.
@@ -46,6 +66,10 @@ class MainWindow : public QMainWindow, public CommandTarget {
   // Enabling and check marks of every menu entry and toolbar button.
   void updateCommandUi();
   void updateRecentFiles();
+  // The Window menu's list of open windows, the active one checked.
+  void updateWindowList();
+  // "Korvan - " and the active document's name.
+  void updateTitle();
   // What idle time does: window titles, then the command states.
   void onIdle();
 
@@ -55,6 +79,7 @@ class MainWindow : public QMainWindow, public CommandTarget {
   TableWindow* activeTable() const;
 
   bool handlesCommand(int id) const override;
+  bool commandEnabled(int id) const override;
   std::optional<bool> commandChecked(int id) const override;
   void runCommand(int id) override;
 
@@ -71,7 +96,9 @@ class MainWindow : public QMainWindow, public CommandTarget {
   void showMenuBarFor(bool documentOpen);
   // While a tool runs only Exit may start, and it asks first.
   bool allowedNow(int id) const;
-  void placeExplorer(QMdiSubWindow* window);
+  // Cascades a new window inside the area; before the main window first
+  // shows, its area has no size yet and the window waits.
+  void place(QMdiSubWindow* window);
 
   Workbench& workbench_;
   QMdiArea* mdiArea_;
@@ -82,9 +109,10 @@ class MainWindow : public QMainWindow, public CommandTarget {
   QMap<int, QList<QAction*>> documentActions_;
   QMap<int, QList<QAction*>> otherActions_;  // toolbar and accelerators
   std::vector<QMenu*> recentMenus_;
+  std::vector<QMenu*> windowMenus_;
   bool showingDocumentMenu_ = false;
   QTimer* idleTimer_;
-  QList<QPointer<QMdiSubWindow>> unplacedExplorers_;
+  QList<QPointer<QMdiSubWindow>> unplaced_;
 };
 
 }  // namespace korvan::gui

@@ -64,7 +64,8 @@ bool HasForm(int id) {
 ProjectDocument::ProjectDocument(Workbench& workbench, int untitledNumber)
     : workbench_(workbench),
       project_(std::make_unique<CKorvanProject>(workbench.platform())),
-      title_(QStringLiteral("Korvan%1").arg(untitledNumber)) {}
+      untitledName_(QStringLiteral("Korvan%1").arg(untitledNumber)),
+      title_(untitledName_) {}
 
 ProjectDocument::~ProjectDocument() = default;
 
@@ -84,6 +85,11 @@ bool ProjectDocument::updateTitle() {
 void ProjectDocument::setPathTitle() {
   title_ = QString::fromLocal8Bit(FileNameOf(project_->filePath));
   emit titleChanged(title_);
+}
+
+QString ProjectDocument::displayName() const {
+  if (project_->filePath.empty()) return untitledName_;
+  return QString::fromLocal8Bit(FileNameOf(project_->filePath));
 }
 
 void ProjectDocument::refreshViews() {
@@ -112,7 +118,7 @@ bool ProjectDocument::canClose() {
   if (!project_->isModified()) return true;
   const auto answer = QMessageBox::question(
       workbench_.mainWidget(), QStringLiteral("Korvan"),
-      QStringLiteral("Save changes to %1?").arg(title_),
+      QStringLiteral("Save changes to %1?").arg(displayName()),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Cancel) return false;
   return answer == QMessageBox::No || save();

@@ -39,6 +39,8 @@ class ProjectDocument : public QObject, public CommandTarget {
   bool updateTitle();
   // The file name, as the title of a project just opened or saved.
   void setPathTitle();
+  // The file name, or the running name of a project never saved.
+  QString displayName() const;
 
   void refreshViews();
   bool save();
@@ -69,6 +71,7 @@ class ProjectDocument : public QObject, public CommandTarget {
   std::unique_ptr<CKorvanProject> project_;
   QPointer<ExplorerWindow> explorer_;
   std::vector<QPointer<TableWindow>> tables_;
+  QString untitledName_;
   QString title_;
   bool shownModified_ = false;
 };

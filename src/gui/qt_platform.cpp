@@ -107,6 +107,8 @@ void QtPlatform::openTable(const std::string& path, TableKind kind, CKorvanProje
   workbench_.openTable(path, kind, &project);
 }
 
+void QtPlatform::openText(const std::string& path) { workbench_.openTextWindow(path); }
+
 void QtPlatform::refreshViews(CKorvanProject& project) { workbench_.refreshViews(project); }
 
 std::unique_ptr<RunMonitor> QtPlatform::WatchRun(const std::string& command) {

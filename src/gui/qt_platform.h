@@ -30,6 +30,7 @@ class QtPlatform : public Platform {
   bool launchHidden(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& folder) override;
   void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override;
+  void openText(const std::string& path) override;
   void refreshViews(CKorvanProject& project) override;
   std::unique_ptr<RunMonitor> WatchRun(const std::string& command) override;
   std::unique_ptr<TransferMonitor> WatchTransfer(const std::string& what) override;

@@ -11,6 +11,7 @@
 #include "project_document.h"
 #include "table/display_region.h"
 #include "table/table_document.h"
+#include "table/table_save.h"
 #include "table_model.h"
 #include "workbench.h"
 
@@ -33,11 +34,14 @@ TableWindow::TableWindow(Workbench& workbench, const std::string& path, TableKin
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   view_->horizontalHeader()->setSectionsClickable(true);
+  view_->horizontalHeader()->setSortIndicatorShown(true);
   // A report list: one text line a row, no row numbers.
   view_->verticalHeader()->hide();
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-  connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, model_,
-          &TableModel::sortByColumn);
+  connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    model_->sortByColumn(column);
+    showSortIndicator();
+  });
   connect(view_, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { displayRow(index.row()); });
   connect(view_, &QTableView::customContextMenuRequested, this, &TableWindow::showContextMenu);
@@ -53,13 +57,41 @@ void TableWindow::load() {
   model_->reset();
   rightClickedRow_.reset();
   view_->resizeColumnsToContents();
+  showSortIndicator();
   setWindowTitle(QString::fromLocal8Bit(document_->windowTitle()));
+}
+
+void TableWindow::showSortIndicator() {
+  const auto& criteria = document_->sortCriteria();
+  QHeaderView* header = view_->horizontalHeader();
+  if (criteria.empty()) {
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    return;
+  }
+  header->setSortIndicator(static_cast<int>(criteria.front().column),
+                           criteria.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void TableWindow::saveAs() {
+  const auto path = workbench_.platform().saveFile(
+      "Tab-delimited text (*.txt)|*.txt|All Files (*.*)|*.*||", "txt", true);
+  if (path) SaveShownTable(*document_, *path, workbench_.platform());
 }
 
 void TableWindow::forgetProject() {
   owner_ = nullptr;
   document_->forgetProject();
 }
+
+void TableWindow::setOwner(ProjectDocument* owner) {
+  if (owner == owner_) return;
+  if (owner_ != nullptr) owner_->unregisterTable(this);
+  owner_ = owner;
+  document_->setProject(owner != nullptr ? &owner->project() : nullptr);
+  if (owner_ != nullptr) owner_->registerTable(this);
+}
+
+const std::string& TableWindow::path() const { return document_->path(); }
 
 std::size_t TableWindow::rowAt(int position) const {
   return document_->rowOfItem(static_cast<std::size_t>(position));
@@ -109,8 +141,12 @@ void TableWindow::showContextMenu(const QPoint& position) {
 
 bool TableWindow::handlesCommand(int id) const {
   return id == kDisplay || id == kCopy || id == kMinCopy || id == kCopyColumn7 ||
-         id == cmd::EditCopy || id == cmd::FileClose;
+         id == cmd::EditCopy || id == cmd::FileClose || id == cmd::FileSave ||
+         id == cmd::FileSaveAs;
 }
+
+// A table is never changed, so there is nothing to save in place.
+bool TableWindow::commandEnabled(int id) const { return id != cmd::FileSave; }
 
 void TableWindow::runCommand(int id) {
   switch (id) {
@@ -136,6 +172,9 @@ void TableWindow::runCommand(int id) {
       break;
     case cmd::FileClose:
       if (auto* window = parentWidget()) window->close();
+      break;
+    case cmd::FileSaveAs:
+      saveAs();
       break;
     default:
       break;

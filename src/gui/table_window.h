@@ -1,7 +1,7 @@
 #pragma once
 // A result table in a window of its own: sorted by header clicks, copied
-// from its context menu or Ctrl+C, and linked to the genome browser by
-// "Display" and double clicks.
+// from its context menu or Ctrl+C, linked to the genome browser by
+// "Display" and double clicks, and saved as shown by "Save As".
 
 #include <QWidget>
 #include <memory>
@@ -39,7 +39,11 @@ class TableWindow : public QWidget, public CommandTarget {
 
   void load();
   void forgetProject();
+  // Moves the table to the project that opened it again.
+  void setOwner(ProjectDocument* owner);
+  const std::string& path() const;
   TableDocument& document() { return *document_; }
+  const TableDocument& document() const { return *document_; }
   QTableView* view() const { return view_; }
 
   // The data row of a list position, as the window shows it now.
@@ -47,7 +51,11 @@ class TableWindow : public QWidget, public CommandTarget {
   void rightClickRow(int position);
   void displayRow(int position);
 
+  // Writes the table as shown to a file the person picks.
+  void saveAs();
+
   bool handlesCommand(int id) const override;
+  bool commandEnabled(int id) const override;
   void runCommand(int id) override;
 
  protected:
@@ -57,6 +65,8 @@ class TableWindow : public QWidget, public CommandTarget {
   void showContextMenu(const QPoint& position);
   std::optional<std::size_t> selectedRow() const;
   void copy(CopyCommand command);
+  // The header's arrow on the column that decides the order now.
+  void showSortIndicator();
 
   Workbench& workbench_;
   ProjectDocument* owner_;

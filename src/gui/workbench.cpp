@@ -20,7 +20,9 @@
 #include "qt_platform.h"
 #include "run_progress.h"
 #include "runner/current_folder.h"
+#include "table/table_document.h"
 #include "table_window.h"
+#include "text_window.h"
 
 namespace korvan::gui {
 
@@ -55,7 +57,8 @@ bool Workbench::Start(const QStringList& arguments, int& exitCode) {
   exitCode = 0;
   // A workspace named on the command line opens first; failing to open it
   // ends the start-up as the platform always did.
-  if (arguments.size() > 1 && openProject(arguments.at(1)) == nullptr) return false;
+  ProjectDocument* named = nullptr;
+  if (arguments.size() > 1 && (named = openProject(arguments.at(1))) == nullptr) return false;
   mainWindow_->show();
 
   const InstallDiscovery found = DiscoverInstallation(*platform_, CurrentFolder(), ProgramFolder());
@@ -63,6 +66,8 @@ bool Workbench::Start(const QStringList& arguments, int& exitCode) {
   installation_ = found.installation;
   restartServer();
   newProject();
+  // The empty project stays behind the one the person asked for.
+  if (named != nullptr) mainWindow_->activate(*named);
   return true;
 }
 
@@ -157,11 +162,31 @@ ProjectDocument* Workbench::documentOf(const CKorvanProject* project) const {
 TableWindow* Workbench::openTable(const std::string& path, TableKind kind,
                                   CKorvanProject* project) {
   ProjectDocument* owner = documentOf(project);
-  auto* window = new TableWindow(*this, path, kind, owner);
-  mainWindow_->addTableWindow(window);
-  if (owner != nullptr) owner->registerTable(window);
+  auto* window = mainWindow_->findShown<TableWindow>(path, [kind](const TableWindow& shown) {
+    return shown.document().kind() == kind;
+  });
+  if (window != nullptr) {
+    window->setOwner(owner);
+    mainWindow_->activateWindowOf(window);
+  } else {
+    window = new TableWindow(*this, path, kind, owner);
+    mainWindow_->addDocumentWindow(window);
+    if (owner != nullptr) owner->registerTable(window);
+  }
   window->load();
   return window;
+}
+
+TextWindow* Workbench::openTextWindow(const std::string& path) {
+  if (auto* shown = mainWindow_->findShown<TextWindow>(path)) {
+    mainWindow_->activateWindowOf(shown);
+    shown->load();
+    return shown;
+  }
+  auto window = std::make_unique<TextWindow>(*this, path);
+  if (!window->load()) return nullptr;
+  mainWindow_->addDocumentWindow(window.get());
+  return window.release();
 }
 
 void Workbench::refreshViews(CKorvanProject& project) {

@@ -27,6 +27,7 @@ class MainWindow;
 class ProjectDocument;
 class RunProgressDialog;
 class TableWindow;
+class TextWindow;
 
 inline constexpr const char* kExitDuringRunQuestion =
     "A command is still running. Cancel it and exit Korvan?";
@@ -57,7 +58,11 @@ class Workbench : public QObject, public CommandTarget {
   const std::vector<std::unique_ptr<ProjectDocument>>& projects() const { return projects_; }
   ProjectDocument* documentOf(const CKorvanProject* project) const;
 
+  // A file that a window shows already is read again in that window, which
+  // comes to the front, instead of opening a second one.
   TableWindow* openTable(const std::string& path, TableKind kind, CKorvanProject* project);
+  // The text window of the file; null when the file cannot be read.
+  TextWindow* openTextWindow(const std::string& path);
   void refreshViews(CKorvanProject& project);
   // Starts the display server, then asks its port in the background whose
   // server answers there; one of another installation is reported.

@@ -1,5 +1,7 @@
 #include "bounded_server.h"
 
+#include "idle_connections.h"
+
 #include <arpa/inet.h>
 #include <algorithm>
 #include <cerrno>
@@ -107,36 +109,80 @@ class BudgetStream : public httplib::Stream {
   size_t end_ = 0;
 };
 
+thread_local socket_t serving = INVALID_SOCKET;
+
 }  // namespace
 
-// Waits up to the keep-alive timeout for the next request, in short steps so
-// that a stopped server lets its connections go at once.
-bool BoundedServer::wait_for_request(socket_t sock) const {
-  const auto until = Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
-  while (svr_sock_ != INVALID_SOCKET) {
-    if (wait_ready(sock, POLLIN, 50)) return true;
-    if (Clock::now() >= until) return false;
+// The library's worker pool, and the idle connections that go back to it
+// when they have something to say.
+class BoundedServer::ConnectionQueue : public httplib::TaskQueue {
+ public:
+  ConnectionQueue(BoundedServer& server, const ServerLimits& limits)
+      : pool_(limits.workers), idle_(limits.max_idle_connections, [this, &server](socket_t sock, std::size_t left) {
+          pool_.enqueue([&server, sock, left] { server.serve(sock, left); });
+        }) {}
+
+  void enqueue(std::function<void()> fn) override { pool_.enqueue(std::move(fn)); }
+  void shutdown() override {
+    idle_.stop();
+    pool_.shutdown();
   }
-  return false;
+  void park(socket_t sock, IdleConnections::Clock::time_point deadline, std::size_t left) {
+    idle_.park(sock, deadline, left);
+  }
+
+ private:
+  httplib::ThreadPool pool_;
+  IdleConnections idle_;
+};
+
+BoundedServer::BoundedServer(const ServerLimits& limits) : limits_(limits) {
+  new_task_queue = [this] {
+    queue_ = new ConnectionQueue(*this, limits_);
+    return queue_;
+  };
 }
+
+void BoundedServer::widen_backlog() {
+  if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
+}
+
+socket_t BoundedServer::serving_socket() { return serving; }
 
 bool BoundedServer::process_and_close_socket(socket_t sock) {
   // The library writes the head and the body of an answer separately; with
   // Nagle's algorithm the body would wait for the delayed ACK of the head.
   int yes = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+  // A new connection may take as long to begin its request as a request may
+  // take in all.
+  if (!wait_ready(sock, POLLIN, 0)) {
+    queue_->park(sock, Clock::now() + std::chrono::milliseconds(limits_.request_deadline_ms), keep_alive_max_count_);
+    return true;
+  }
+  serve(sock, keep_alive_max_count_);
+  return true;
+}
+
+void BoundedServer::serve(socket_t sock, std::size_t requests_left) {
   BudgetStream strm(sock, to_ms(read_timeout_sec_, read_timeout_usec_), to_ms(write_timeout_sec_, write_timeout_usec_));
-  bool ok = false;
-  for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
-    if (!strm.has_buffered() && !wait_for_request(sock)) break;
-    strm.start_request(max_request_bytes_, request_deadline_ms_);
+  serving = sock;
+  bool keep = false;
+  for (; requests_left > 0 && svr_sock_ != INVALID_SOCKET; --requests_left) {
+    strm.start_request(limits_.max_request_bytes, limits_.request_deadline_ms);
     bool closed = false;
-    ok = process_request(strm, left == 1, closed, nullptr);
-    if (!ok || closed || strm.exhausted()) break;
+    keep = process_request(strm, requests_left == 1, closed, nullptr) && !closed && !strm.exhausted();
+    if (!keep) break;
+    // The next request waits with the idle connections unless it is here.
+    if (!strm.has_buffered() && !wait_ready(sock, POLLIN, 0)) break;
+  }
+  serving = INVALID_SOCKET;
+  if (keep && requests_left > 1 && svr_sock_ != INVALID_SOCKET) {
+    queue_->park(sock, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_), requests_left - 1);
+    return;
   }
   ::shutdown(sock, SHUT_RDWR);
   ::close(sock);
-  return ok;
 }
 
 }  // namespace track_server

@@ -75,4 +75,26 @@ std::optional<FileHead> read_file_head(const std::string& path, std::size_t max_
   return head;
 }
 
+std::optional<FileBytes> read_whole_file(const std::string& path, std::size_t max_bytes) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+  auto stamp = stamp_from(st);
+  if (!stamp || static_cast<std::size_t>(st.st_size) > max_bytes) return std::nullopt;
+
+  FileBytes file;
+  file.stamp = *stamp;
+  const auto want = static_cast<std::size_t>(st.st_size);
+  file.bytes.reset(new unsigned char[want]);
+  while (file.size < want) {
+    ssize_t n = ::read(fd.get(), file.bytes.get() + file.size, want - file.size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;  // cut short while being read; the stamp will differ next time
+    file.size += static_cast<std::size_t>(n);
+  }
+  return file;
+}
+
 }  // namespace track_server

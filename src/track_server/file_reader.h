@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -29,5 +30,16 @@ std::optional<FileStamp> stamp_of(const std::string& path);
 // Reads at most max_bytes from the start of a regular file. Refuses FIFOs,
 // devices and folders, which could block a worker or never end.
 std::optional<FileHead> read_file_head(const std::string& path, std::size_t max_bytes);
+
+struct FileBytes {
+  std::shared_ptr<unsigned char[]> bytes;  // not cleared before the read: large files come quicker
+  std::size_t size = 0;
+  FileStamp stamp;
+};
+
+// Reads a whole regular file, following links (a signal file may well be
+// one), as large as it was when opened; empty when it is not a regular file,
+// cannot be read, or is larger than max_bytes.
+std::optional<FileBytes> read_whole_file(const std::string& path, std::size_t max_bytes);
 
 }  // namespace track_server

@@ -7,11 +7,13 @@
 #include <optional>
 #include <ostream>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 #include "query.h"
 #include "server.h"
 #include "session_store.h"
+#include "token_file.h"
 
 namespace track_server {
 
@@ -90,13 +92,54 @@ class SignalStopper {
   std::thread thread_;
 };
 
+// Idle connections cost a descriptor each; take what the account allows.
+void raise_descriptor_limit() {
+  rlimit lim{};
+  if (::getrlimit(RLIMIT_NOFILE, &lim) == 0 && lim.rlim_cur < lim.rlim_max) {
+    lim.rlim_cur = lim.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &lim);
+  }
+}
+
+// The token file exists while this server serves the port.
+class TokenFile {
+ public:
+  TokenFile(int port, const std::string& token, std::ostream& err) : token_(token) {
+    auto path = token_file_path(port);
+    if (!path) {
+      err << "track_server: no folder for the token file (no XDG_RUNTIME_DIR or HOME); the workbench will open "
+             "a new browser window each time."
+          << std::endl;
+      return;
+    }
+    if (std::string why = write_token_file(*path, token); !why.empty()) {
+      err << "track_server: cannot write the token file: " << why
+          << "; the workbench will open a new browser window each time." << std::endl;
+      return;
+    }
+    path_ = *path;
+  }
+  ~TokenFile() {
+    if (!path_.empty()) remove_token_file(path_, token_);
+  }
+  TokenFile(const TokenFile&) = delete;
+  TokenFile& operator=(const TokenFile&) = delete;
+
+ private:
+  std::string token_;
+  std::string path_;
+};
+
 }  // namespace
 
 int run_server(const Options& options, std::ostream& out, std::ostream& err) {
   std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the server
+  raise_descriptor_limit();
   SessionStore store(options.sessions_dir);
+  LiveChannels channels;
+  const std::string token = make_token();
   const std::string served = absolute_folder(options.sessions_dir);
-  auto svr = make_server(store, served);
+  auto svr = make_server(store, channels, token, served);
 
   int port = options.port;
   bool bound = port == 0 ? (port = svr->bind_to_any_port(kHost)) > 0 : svr->bind_to_port(kHost, port);
@@ -119,6 +162,11 @@ int run_server(const Options& options, std::ostream& out, std::ostream& err) {
         << "; the port is in use by another program or not allowed." << std::endl;
     return 1;
   }
+
+  svr->widen_backlog();
+  // Written only once the port is ours: a start that gives way must not
+  // replace the running server's token.
+  TokenFile token_file(port, token, err);
 
   std::error_code ec;
   if (!std::filesystem::is_directory(options.sessions_dir, ec))

@@ -3,10 +3,9 @@
 #include <iosfwd>
 
 #include "options.h"
+#include "server.h"
 
 namespace track_server {
-
-inline constexpr const char* kHost = "127.0.0.1";
 
 // Binds 127.0.0.1:port and serves until SIGINT, SIGTERM or SIGHUP. When
 // another track_server of the same sessions folder already holds the port,

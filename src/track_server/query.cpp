@@ -30,13 +30,16 @@ std::string percent_decode(std::string_view s) {
   return out;
 }
 
-std::string percent_encode(std::string_view bytes) {
+namespace {
+
+template <typename Keep>
+std::string encode_except(std::string_view bytes, Keep keep) {
   constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte > 0x20 && byte < 0x7F && byte != '%') {
+    if (keep(byte)) {
       out += c;
     } else {
       out += '%';
@@ -45,6 +48,19 @@ std::string percent_encode(std::string_view bytes) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string percent_encode(std::string_view bytes) {
+  return encode_except(bytes, [](unsigned char b) { return b > 0x20 && b < 0x7F && b != '%'; });
+}
+
+std::string url_component(std::string_view bytes) {
+  return encode_except(bytes, [](unsigned char b) {
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+           b == '_' || b == '~';
+  });
 }
 
 std::optional<std::string> query_param(std::string_view target, std::string_view key) {

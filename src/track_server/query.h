@@ -18,4 +18,8 @@ std::string percent_decode(std::string_view s);
 // blanks, "%", bytes above 0x7E) as %XX, so any path fits in one header.
 std::string percent_encode(std::string_view bytes);
 
+// Every byte but letters, digits and "-._~" as %XX, for a value put into a
+// query of a link.
+std::string url_component(std::string_view bytes);
+
 }  // namespace track_server

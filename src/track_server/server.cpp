@@ -2,18 +2,15 @@
 
 #include <sys/socket.h>
 
-#include "bounded_server.h"
 #include "html.h"
 #include "query.h"
+#include "token_file.h"
 
 namespace track_server {
 
 namespace {
 
-constexpr std::size_t kWorkers = 16;
 constexpr std::size_t kMaxBody = 8 * 1024;  // GET needs none; anything larger is refused with 413
-constexpr std::size_t kMaxRequestBytes = 64 * 1024;  // request line, headers and body together
-constexpr int kRequestDeadlineMs = 10000;
 constexpr time_t kReadTimeoutSec = 5;
 constexpr time_t kWriteTimeoutSec = 5;
 constexpr time_t kKeepAliveSec = 2;  // an idle connection holds a worker, so let it go soon
@@ -30,6 +27,7 @@ void exclusive_socket_options(socket_t sock) {
 const char* status_title(int status) {
   switch (status) {
     case 400: return "Bad request";
+    case 403: return "Forbidden";
     case 404: return "Not found";
     case 405: return "Method not allowed";
     case 413: return "Request too large";
@@ -43,11 +41,29 @@ void send_html(httplib::Response& res, int status, const std::string& html) {
   res.set_content(html, "text/html; charset=utf-8");
 }
 
+void send_text(httplib::Response& res, int status, const std::string& text) {
+  res.status = status;
+  res.set_content(text + "\n", "text/plain; charset=utf-8");
+}
+
+constexpr std::string_view kSessionPath = "/session?";
+constexpr std::string_view kBearer = "Bearer ";
+
 }  // namespace
 
-std::unique_ptr<httplib::Server> make_server(SessionStore& store, const std::string& sessions_folder) {
-  auto svr = std::make_unique<BoundedServer>(kMaxRequestBytes, kRequestDeadlineMs);
-  svr->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+std::optional<std::string> own_page_path(std::string_view url, int port) {
+  const std::string origin = std::string("http://") + kHost + ":" + std::to_string(port);
+  if (url.starts_with(origin)) url.remove_prefix(origin.size());
+  if (!url.starts_with(kSessionPath)) return std::nullopt;
+  // An event carries the path on one line; nothing may end it or add to it.
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) return std::nullopt;
+  return std::string(url);
+}
+
+std::unique_ptr<BoundedServer> make_server(SessionStore& store, LiveChannels& channels, const std::string& token,
+                                           const std::string& sessions_folder) {
+  auto svr = std::make_unique<BoundedServer>(ServerLimits{});
   svr->set_address_family(AF_INET);
   svr->set_socket_options(exclusive_socket_options);
   svr->set_payload_max_length(kMaxBody);
@@ -59,8 +75,11 @@ std::unique_ptr<httplib::Server> make_server(SessionStore& store, const std::str
       {"Server", kServerName},
       {"Cache-Control", "no-cache"},
       {"X-Content-Type-Options", "nosniff"},
-      // The pages hold no script; forbid any that slipped through escaping.
-      {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"},
+      // The pages' only script is the server's own file; none that slipped
+      // through escaping may run, and forms and streams stay on this server.
+      {"Content-Security-Policy",
+       "default-src 'none'; style-src 'unsafe-inline'; script-src 'self'; connect-src 'self'; "
+       "form-action 'self'; base-uri 'none'; frame-ancestors 'none'"},
       {kSessionsFolderHeader, percent_encode(sessions_folder)},
   });
 
@@ -73,8 +92,34 @@ std::unique_ptr<httplib::Server> make_server(SessionStore& store, const std::str
     // a "+" of an unescaped name into a blank.
     std::string name = query_param(req.target, "name").value_or("");
     bool reload = query_param(req.target, "reload_session_ini_file").has_value();
-    Page page = store.show(name, reload);
+    Page page = store.show(name, reload, query_param(req.target, "region"));
     send_html(res, page.status, *page.html);
+  });
+
+  svr->Get(kLiveScriptPath, [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(live_script()), "text/javascript; charset=utf-8");
+  });
+
+  // Another site's page (one that merely resolves to this address, too)
+  // must not take the channel over; its browser names that site in Origin.
+  svr->Get(kEventsPath, [&channels](const httplib::Request& req, httplib::Response& res) {
+    const std::string own_origin = std::string("http://") + kHost + ":" + std::to_string(req.local_port);
+    if (req.has_header("Origin") && req.get_header_value("Origin") != own_origin)
+      return send_text(res, 403, "Only this server's pages may listen.");
+    channels.attach(res, BoundedServer::serving_socket());
+  });
+
+  // The workbench's request to show an address in the open page. Only with
+  // the token of the token file, so no other account can steer the page.
+  svr->Post(kShowPath, [&channels, token](const httplib::Request& req, httplib::Response& res) {
+    const std::string auth = req.get_header_value("Authorization");
+    if (req.remote_addr != kHost || !auth.starts_with(kBearer) ||
+        !same_token(std::string_view(auth).substr(kBearer.size()), token))
+      return send_text(res, 403, "A show request needs this server's token.");
+    auto path = own_page_path(req.body, req.local_port);
+    if (!path) return send_text(res, 400, "Only pages of this server are shown.");
+    if (!channels.show(*path)) return send_text(res, 404, "No page is open.");
+    send_text(res, 200, "Shown.");
   });
 
   svr->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {

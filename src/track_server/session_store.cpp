@@ -1,5 +1,6 @@
 #include "session_store.h"
 
+#include "genome_view.h"
 #include "html.h"
 #include "ini.h"
 #include "names.h"
@@ -18,67 +19,55 @@ Page not_found(std::string_view name) {
                                             "There is no session named \"" + std::string(name) + "\"."));
 }
 
+// A missing file counts as the empty stamp, so "still missing" is unchanged.
+bool unchanged(const FileStamps& stamps) {
+  for (const auto& [path, stamp] : stamps)
+    if (stamp_of(path).value_or(FileStamp{}) != stamp) return false;
+  return true;
+}
+
 }  // namespace
 
-SessionStore::SessionStore(std::string sessions_dir, StoreLimits limits)
-    : sessions_dir_(std::move(sessions_dir)), limits_(limits) {}
+SessionStore::SessionStore(std::string sessions_dir, StoreLimits limits, BarCacheLimits bar_limits)
+    : sessions_dir_(std::move(sessions_dir)),
+      limits_(limits),
+      bars_(bar_limits),
+      pages_(limits.cache_budget, limits.max_cached_page) {}
 
-Page SessionStore::show(std::string_view name, bool reload) {
+Page SessionStore::show(std::string_view name, bool reload, const std::optional<std::string>& region) {
   auto path = resolve_session_file(sessions_dir_, name);
   if (!path) return not_found(name);
-  std::string key(name);
+  // A NUL cannot be in a name, so it keeps the name apart from the region.
+  std::string key = std::string(name) + '\0' + region.value_or("");
 
   if (!reload) {
-    auto stamp = stamp_of(*path);
-    std::lock_guard lock(mutex_);
-    auto it = cache_.find(key);
-    if (stamp && it != cache_.end() && it->second.stamp == *stamp) return it->second.page;
+    if (auto kept = pages_.find(key); kept && unchanged(kept->stamps)) return kept->page;
   }
 
-  FileStamp stamp;
-  Page page = render(name, *path, stamp);
-  if (page.status == 404) {
-    std::lock_guard lock(mutex_);
-    forget_locked(key);
-  } else {
-    remember(key, stamp, page);
-  }
+  FileStamps stamps;
+  Page page = render(name, *path, region, stamps);
+  if (page.status == 404)
+    pages_.erase(key);
+  else
+    pages_.put(key, Entry{stamps, page}, page.html->size());
   return page;
 }
 
-Page SessionStore::render(std::string_view name, const std::string& path, FileStamp& stamp) const {
+Page SessionStore::render(std::string_view name, const std::string& path, const std::optional<std::string>& region,
+                          FileStamps& stamps) {
   auto head = read_file_head(path, limits_.max_file_bytes);
   if (!head) return not_found(name);
-  stamp = head->stamp;
+  stamps.emplace_back(path, head->stamp);
   IniDocument doc = parse_ini(head->bytes);
   if (doc.binary)
     return make_page(422, render_message_page("Not a session file", "The session file of \"" + std::string(name) +
                                                                         "\" holds binary data, not text."));
   Session session = build_session(doc);
   session.bytes_cut = head->cut;
-  return make_page(200, render_session_page(name, session));
-}
-
-void SessionStore::remember(const std::string& name, const FileStamp& stamp, const Page& page) {
-  std::size_t size = page.html->size();
-  std::lock_guard lock(mutex_);
-  forget_locked(name);
-  if (size > limits_.max_cached_page) return;
-  while (cached_bytes_ + size > limits_.cache_budget && !oldest_first_.empty()) {
-    std::string victim = oldest_first_.front();  // a copy: forgetting frees the list's string
-    forget_locked(victim);
-  }
-  oldest_first_.push_back(name);
-  cache_.emplace(name, Entry{stamp, page, std::prev(oldest_first_.end())});
-  cached_bytes_ += size;
-}
-
-void SessionStore::forget_locked(const std::string& name) {
-  auto it = cache_.find(name);
-  if (it == cache_.end()) return;
-  cached_bytes_ -= it->second.page.html->size();
-  oldest_first_.erase(it->second.age);
-  cache_.erase(it);
+  if (session.type != "genome") return make_page(200, render_session_page(name, session));
+  GenomeView view = build_genome_view(session, region, sessions_dir_, bars_);
+  stamps.insert(stamps.end(), view.files.begin(), view.files.end());
+  return make_page(200, render_session_page(name, session, &view));
 }
 
 }  // namespace track_server

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "bar_cache.h"
+#include "budget_cache.h"
 #include "file_reader.h"
 
 namespace track_server {
@@ -23,33 +25,34 @@ struct Page {
   std::shared_ptr<const std::string> html;
 };
 
+using FileStamps = std::vector<std::pair<std::string, FileStamp>>;
+
 // Answers session requests from the sessions folder. Rendered pages are
-// cached by session name together with the stamp of the file they came
-// from: an unchanged file is served from the cache, a changed one (or any
-// request with reload) is read again.
+// cached by session name and region asked for, together with the stamps of
+// the session file and of the signal files drawn: a page whose files are
+// unchanged is served from the cache, a changed one (or any request with
+// reload) is read again.
 class SessionStore {
  public:
-  explicit SessionStore(std::string sessions_dir, StoreLimits limits = {});
+  explicit SessionStore(std::string sessions_dir, StoreLimits limits = {}, BarCacheLimits bar_limits = {});
 
-  Page show(std::string_view name, bool reload);
+  // region: the "region=" of the request, which a genome session shows
+  // instead of its own.
+  Page show(std::string_view name, bool reload, const std::optional<std::string>& region = std::nullopt);
 
  private:
   struct Entry {
-    FileStamp stamp;
+    FileStamps stamps;  // the session file first
     Page page;
-    std::list<std::string>::iterator age;
   };
 
-  Page render(std::string_view name, const std::string& path, FileStamp& stamp) const;
-  void remember(const std::string& name, const FileStamp& stamp, const Page& page);
-  void forget_locked(const std::string& name);
+  Page render(std::string_view name, const std::string& path, const std::optional<std::string>& region,
+              FileStamps& stamps);
 
   const std::string sessions_dir_;
   const StoreLimits limits_;
-  std::mutex mutex_;
-  std::unordered_map<std::string, Entry> cache_;
-  std::list<std::string> oldest_first_;
-  std::size_t cached_bytes_ = 0;
+  BarCache bars_;
+  BudgetCache<Entry> pages_;
 };
 
 }  // namespace track_server

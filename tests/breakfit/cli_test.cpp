@@ -535,6 +535,58 @@ TEST(BreakfitCli, ExactAndIdleFitsSayWhatRanAndWriteTheSameFiles)
     }
 }
 
+TEST(BreakfitCli, LaneParallelFitIsThePlainFitByteForByte)
+{
+    // A small generated data set: two genes of several windows, reads on
+    // both strands at random places and in random numbers. Sparse reads give
+    // small windows that end after many stalls (averaging and
+    // re-orthogonalising); dense reads give windows of more than 32 fitted
+    // positions, where the lanes are used, ended early by -idle.
+    const auto fixture = [](const TempDir& dir, int groups) {
+        dir.write("genes.fa", ">A\n" + sequence(330) + "\n>B\n" + sequence(150, 5) + "\n");
+        std::string reads;
+        unsigned seed = 11;
+        const auto next = [&seed](unsigned range) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % range;
+        };
+        for (int i = 0; i < groups; ++i) {
+            const bool onA = next(3) != 0;
+            const int times = 1 + static_cast<int>(next(40) == 0 ? 150 : next(12));
+            const char strand = next(2) ? '+' : '-';
+            reads += repeatRead(times, strand, onA ? "A" : "B", next(onA ? 330 : 150));
+        }
+        dir.write("r.aln", reads);
+        dir.write("w.txt", flatWeights(0.2));
+    };
+    // A low count threshold weighs most counts down, a part of the sum that
+    // rounds differently in any other order.
+    const std::vector<std::string> args = {"-g", "genes.fa", "-a", "r.aln", "-w1", "w.txt", "-w2", "w.txt", "-t", "5"};
+    const struct {
+        int groups;
+        std::vector<std::string> extra;
+        std::size_t windows;
+    } cases[] = {{16, {}, 8}, {16, {"-idle", "3000"}, 8}, {500, {"-idle", "4000"}, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.groups) + " read groups" + (c.extra.empty() ? "" : ", -idle"));
+        TempDir lanes, plain;
+        fixture(lanes, c.groups);
+        fixture(plain, c.groups);
+        std::vector<std::string> withExtra = args;
+        withExtra.insert(withExtra.end(), c.extra.begin(), c.extra.end());
+        const RunResult l = runBreakfit(lanes, withExtra);
+        withExtra.push_back("-plain");
+        const RunResult p = runBreakfit(plain, withExtra);
+        ASSERT_EQ(l.exitCode, 0);
+        ASSERT_EQ(p.exitCode, 0);
+        EXPECT_EQ(occurrences(l.out, "Optimising "), c.windows);
+        EXPECT_NE(l.out.find("AVERAGING"), std::string::npos);
+        EXPECT_TRUE(l.out == p.out) << "standard output differs";
+        ASSERT_EQ(lanes.files(), plain.files());
+        for (const std::string& name : lanes.files()) EXPECT_TRUE(lanes.read(name) == plain.read(name)) << name;
+    }
+}
+
 TEST(BreakfitCli, WindowThatCannotBeFittedExactlyRunsToTheCap)
 {
     // One window of 10 positions whose counts no flow matches exactly: the

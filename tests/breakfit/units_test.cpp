@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "fitter.hpp"
 #include "model.hpp"
@@ -163,6 +164,46 @@ TEST(BreakfitSimplex, WindowWithoutStallsRunsToTheCapUnlessIdleIsGiven)
     }
 }
 
+TEST(BreakfitSimplex, WorstVertexIsTheFirstHighestAndSecondTheHighestOfTheRest)
+{
+    // The single scan that keeps the two highest values is the reference.
+    const auto scan = [](const std::vector<double>& v, double& worstValue, double& secondValue) {
+        int worst = 0;
+        worstValue = secondValue = 0.0;
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            if (v[k] > worstValue) {
+                secondValue = worstValue;
+                worstValue = v[k];
+                worst = static_cast<int>(k);
+            } else if (v[k] > secondValue) {
+                secondValue = v[k];
+            }
+        }
+        return worst;
+    };
+    const double nan = std::nan("");
+    std::vector<std::vector<double>> cases = {
+        {4.0},          {5, 3, 7, 3},   {7, 3, 7},       {3, 7, 5, 5},         {5, 5},
+        {-1, -2, -3},   {0, 0, 0},      {-0.0, 1, -0.0}, {nan, 2, nan, 1},     {nan, nan},
+        {2, nan, 9, 9, 1, 9},           {1e300, HUGE_VAL, 4},                  {-5, 0, 2},
+        {1, 2, 3, 4, 5, 6, 7, 8, 9},    {9, 8, 7, 6, 5, 4, 3, 2, 1},           {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5},
+    };
+    // Longer lists of few distinct values, so ties fall in every position.
+    Random15 random;
+    for (int length = 1; length <= 40; ++length) {
+        std::vector<double> v(length);
+        for (double& x : v) x = random.next() % 5 - 1.0;
+        cases.push_back(v);
+    }
+    for (const auto& v : cases) {
+        double worstValue, secondValue, expectedWorst, expectedSecond;
+        const int worst = findWorst(v.data(), static_cast<int>(v.size()) - 1, worstValue, secondValue);
+        EXPECT_EQ(worst, scan(v, expectedWorst, expectedSecond)) << testing::PrintToString(v);
+        EXPECT_EQ(std::memcmp(&worstValue, &expectedWorst, sizeof(double)), 0) << testing::PrintToString(v);
+        EXPECT_EQ(std::memcmp(&secondValue, &expectedSecond, sizeof(double)), 0) << testing::PrintToString(v);
+    }
+}
+
 TEST(BreakfitSimplex, RandomSourceIsTheClassicFifteenBitGenerator)
 {
     // Pinned, so that crossovers (and so every fitted result) never change
@@ -221,6 +262,45 @@ TEST(BreakfitFit, ObjectiveWeighsHighCountsDownAndPenalisesNegatives)
     Gene h = makeGene("ACGTACGT", {5, 0, 0, 0}, 0.5f);
     fit.setUpWindow(h, 0, 2, -5.0, 0.0);
     EXPECT_TRUE(std::isfinite(fit.objective().total));
+}
+
+TEST(BreakfitFit, LanesGiveTheObjectiveBitForBit)
+{
+    // Fixed and fitted parameters mixed, counts above and below the
+    // threshold, a carry, and points with negative, zero, tiny and large values.
+    breakListOptimiser fit;
+    std::vector<float> counts;
+    for (int i = 0; i < 40; ++i) counts.push_back(static_cast<float>((i * 37) % 23 == 0 ? 0 : (i * 53) % 400));
+    Gene g = makeGene(std::string(48, 'A'), counts, 0.3f);
+    for (int i = 0; i < 40; i += 7) g.model[0][i] = 0.0f;
+    fit.setUpWindow(g, 0, 40, 100.0, 3.25);
+    fit.drive({&fit.parameters()});
+    const int n = fit.dimension();
+    ASSERT_GT(n, 10);
+    ASSERT_LT(n, 40);
+    Random15 random;
+    std::vector<std::vector<double>> points(COptimise::kLanes, std::vector<double>(n));
+    for (int round = 0; round < 20; ++round) {
+        for (auto& point : points)
+            for (double& x : point) {
+                const int r = random.next();
+                x = r % 9 == 0 ? 0.0 : r % 9 == 1 ? -1e-300 : r % 50 == 2 ? 1e7 : (r % 2000 - 700) / 7.0;
+            }
+        const int count = 1 + round % COptimise::kLanes;
+        const double* lanes[COptimise::kLanes];
+        for (int j = 0; j < count; ++j) lanes[j] = points[j].data();
+        ObjectivePair pairs[COptimise::kLanes];
+        fit.objectiveLanes(lanes, count, pairs);
+        for (int j = 0; j < count; ++j) {
+            int k = 0;
+            for (Parameter& p : fit.parameters())
+                if (p.optimise) p.value = points[j][k++];
+            const ObjectivePair one = fit.objective();
+            EXPECT_EQ(std::memcmp(&one.total, &pairs[j].total, sizeof(double)), 0) << round << " " << j;
+            EXPECT_EQ(std::memcmp(&one.error, &pairs[j].error, sizeof(double)), 0) << round << " " << j;
+            EXPECT_TRUE(std::isfinite(one.total));
+        }
+    }
 }
 
 TEST(BreakfitFit, FittedWindowReachesTheLeastSquaresOptimum)

@@ -53,7 +53,7 @@ TEST_F(ItemDisplay, RoutesEachTypeToItsViewer) {
   const RouteCase cases[] = {
       {types::BROWSERINI, "peaks.ini", {server + "peaks"}, {server + "peaks"}},
       {types::CEL, "x.cel", {server + "x.cel_browser"}, {server + "x.cel_browser"}},
-      {types::MAT, "m.mat", {server + "m.mat_browser" + reload}, {"shellOpen: /data/m.mat"}},
+      {types::MAT, "m.mat", {server + "m.mat_browser" + reload}, {"openText: /data/m.mat"}},
       {types::MATL, "l.matl", {server + "l.matl_browser" + reload}, {}},
       {types::COD, "r.cod", {"openTable: /data/r.cod"}, {}},
       {types::BED, "r.bed", {"openTable: /data/r.bed"}, {}},
@@ -137,7 +137,8 @@ std::vector<testing::FakeToolCall> WaitForCalls(const std::string& folder) {
 TEST_F(ItemDisplay, TextGoesToTheLargeFileViewerWithThePathAsOneArgument) {
   const std::string viewer = scratch.Folder("viewer");
   ASSERT_TRUE(testing::InstallFakeTool(viewer, "bigview"));
-  installation.largeFileViewer = viewer + "bigview";
+  // The setting's own arguments come first, the file last and whole.
+  installation.largeFileViewer = "\"" + viewer + "bigview\" --lines \"a b\"";
   const auto item = Item(types::TXT, "big result; rm -rf x.txt", "/data/my run/");
 
   DisplayItem(project, installation, platform, *item);
@@ -145,7 +146,27 @@ TEST_F(ItemDisplay, TextGoesToTheLargeFileViewerWithThePathAsOneArgument) {
   EXPECT_TRUE(platform.calls.empty());
   const auto calls = WaitForCalls(viewer);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"/data/my run/big result; rm -rf x.txt"});
+  EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{
+                                    "--lines", "a b", "/data/my run/big result; rm -rf x.txt"}));
+}
+
+TEST_F(ItemDisplay, LargeFileViewerSettingSplitsAsToolLines) {
+  // A program path with blanks, written before the setting took arguments.
+  scratch.Folder("Large File Viewer");
+  const std::string spaced = scratch.Write("Large File Viewer/view er", "");
+  const struct {
+    std::string setting;
+    std::vector<std::string> command;
+  } cases[] = {
+      {"", {}},
+      {"/usr/bin/less -S", {"/usr/bin/less", "-S"}},
+      {"\"/opt/Big View/view\" -n \"x\\\"y\"", {"/opt/Big View/view", "-n", "x\"y"}},
+      {spaced, {spaced}},
+      {"\"" + spaced + "\" -S", {spaced, "-S"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LargeFileViewerCommand(c.setting), c.command) << c.setting;
+  }
 }
 
 TEST_F(ItemDisplay, TextFallsBackToTheDesktopWithoutAWorkingViewer) {

@@ -28,6 +28,10 @@ class GuiPlatform : public korvan::testing::RecordingPlatform {
     RecordingPlatform::openTable(path, kind, project);
     workbench_.openTable(path, kind, &project);
   }
+  void openText(const std::string& path) override {
+    RecordingPlatform::openText(path);
+    workbench_.openTextWindow(path);
+  }
   void refreshViews(CKorvanProject& project) override {
     RecordingPlatform::refreshViews(project);
     workbench_.refreshViews(project);

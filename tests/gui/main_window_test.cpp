@@ -1,14 +1,20 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "commands/command_ids.h"
 #include "explorer_window.h"
 #include "gui_fixture.h"
 #include "table_window.h"
+#include "window_placement.h"
 
 namespace korvan::gui {
 namespace {
@@ -41,7 +47,8 @@ TEST_F(MainWindowTest, MenuBarFollowsWhetherADocumentIsOpen) {
   workbench->newProject();
   EXPECT_EQ(MenuTitles(window()),
             (QStringList{"&File", "Format Conversion", "&Load", "Database", "Tiling Array",
-                         "Sequencing", "Genome", "Motif", "Browser", "&View", "Options", "&Help"}));
+                         "Sequencing", "Genome", "Motif", "Browser", "&View", "Options", "&Window",
+                         "&Help"}));
   EXPECT_EQ(window().menuAction(cmd::FileOpen)->text(), "&Open project...\tCtrl+O");
   EXPECT_EQ(window().menuAction(cmd::FastaSoftToHardMask)->text(),
             "FASTA Soft Mask (a,c,g,t) -> Hard Mask (N)");
@@ -114,15 +121,138 @@ TEST_F(MainWindowTest, ATableWindowTakesTheProjectsCommandsAway) {
   EXPECT_TRUE(Enabled(cmd::FileNew));
 }
 
+// The Window menu's list as a person sees it when the menu opens: each
+// entry's text, and a "*" before the checked one.
+QMenu* WindowMenu(QMainWindow& window) {
+  for (QAction* action : window.menuBar()->actions()) {
+    if (action->text() == "&Window") return action->menu();
+  }
+  return nullptr;
+}
+
+QStringList WindowList(QMainWindow& window) {
+  QMenu* menu = WindowMenu(window);
+  if (menu == nullptr) return {"no Window menu"};
+  emit menu->aboutToShow();
+  QStringList entries;
+  bool listed = false;
+  for (QAction* action : menu->actions()) {
+    if (action->data().toString() == "windows") listed = true;
+    if (!listed || action->isSeparator()) continue;
+    entries << (action->isChecked() ? "*" : "") + action->text();
+  }
+  return entries;
+}
+
+TEST_F(MainWindowTest, WindowMenuListsTheWindowsAndF6WalksThem) {
+  CKorvanProject& opened = workbench->newProject()->project();
+  const std::string a = Write("a.cod", "p1\tchr1\t1\t2\n");
+  const std::string b = Write("b.cod", "p1\tchr1\t1\t2\n");
+  workbench->openTable(a, TableKind::COD, &opened);
+  workbench->openTable(b, TableKind::COD, &opened);
+  QMdiArea& area = *window().mdiArea();
+  QMdiSubWindow* explorer = area.subWindowList().front();
+  const QString tableA = QString::fromStdString(a + " (1 items)");
+  const QString tableB = QString::fromStdString(b + " (1 items)");
+  EXPECT_EQ(WindowList(window()),
+            (QStringList{"&1 Korvan1", "&2 " + tableA, "*&3 " + tableB}));
+
+  window().dispatch(cmd::NextPane);
+  EXPECT_EQ(area.activeSubWindow(), explorer) << "F6 goes round";
+  window().dispatch(cmd::PrevPane);
+  EXPECT_EQ(window().windowTitle(), "Korvan - b.cod");
+  window().dispatch(cmd::PrevPane);
+  EXPECT_EQ(WindowList(window()), (QStringList{"&1 Korvan1", "*&2 " + tableA, "&3 " + tableB}));
+
+  // Choosing an entry brings that window back, even from an icon.
+  explorer->showMinimized();
+  WindowList(window());
+  for (QAction* action : WindowMenu(window())->actions()) {
+    if (action->text() == "&1 Korvan1") action->trigger();
+  }
+  EXPECT_EQ(area.activeSubWindow(), explorer);
+  EXPECT_FALSE(explorer->isMinimized());
+  EXPECT_EQ(window().windowTitle(), "Korvan - Korvan1");
+
+  window().dispatch(cmd::WindowCascade);
+  window().dispatch(cmd::WindowTile);
+  const QRect inside = area.viewport()->rect();
+  for (QMdiSubWindow* sub : area.subWindowList()) {
+    EXPECT_TRUE(inside.contains(sub->geometry())) << sub->windowTitle().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, NewWindowsCascadeInsideTheAreaWithoutCovering) {
+  workbench->newProject();
+  CKorvanProject& second = workbench->newProject()->project();
+  for (int i = 0; i < 14; ++i) {
+    workbench->openTable(Write("t" + std::to_string(i) + ".cod", "p\tchr1\t1\t2\n"),
+                         TableKind::COD, &second);
+  }
+  QMdiArea& area = *window().mdiArea();
+  const QRect inside = area.viewport()->rect();
+  QSet<QPair<int, int>> corners;
+  for (QMdiSubWindow* sub : area.subWindowList()) {
+    const QRect at = sub->geometry();
+    EXPECT_TRUE(inside.contains(at)) << sub->windowTitle().toStdString();
+    EXPECT_FALSE(corners.contains({at.x(), at.y()})) << sub->windowTitle().toStdString() << " lands on another";
+    corners.insert({at.x(), at.y()});
+  }
+  const QList<QMdiSubWindow*> windows = area.subWindowList();
+  EXPECT_EQ(windows[0]->geometry().topLeft(), QPoint(0, 0)) << "the first explorer at the top left";
+  EXPECT_EQ(windows[1]->geometry().height(), inside.height()) << "explorers keep the full height";
+}
+
+TEST(WindowPlacement, CascadesFromTheTopLeftAndStaysInside) {
+  const QSize area(100, 60);
+  struct Case {
+    const char* what;
+    QSize wanted;
+    QList<QRect> taken;
+    QRect placed;
+  };
+  const Case cases[] = {
+      {"an empty area", {50, 30}, {}, {0, 0, 50, 30}},
+      {"one step down the cascade", {50, 30}, {{0, 0, 20, 20}}, {10, 10, 50, 30}},
+      {"a corner is taken whatever its size",
+       {50, 30},
+       {{0, 0, 20, 20}, {10, 10, 90, 50}},
+       {20, 20, 50, 30}},
+      {"the diagonal full: the next one starts to the right",
+       {50, 30},
+       {{0, 0, 1, 1}, {10, 10, 1, 1}, {20, 20, 1, 1}, {30, 30, 1, 1}},
+       {10, 0, 50, 30}},
+      {"full height: only the top row", {30, 60}, {{0, 0, 30, 60}}, {10, 0, 30, 60}},
+      {"too big: cut to the area", {300, 90}, {}, {0, 0, 100, 60}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CascadePlace(c.wanted, area, c.taken, 10), c.placed) << c.what;
+  }
+}
+
 TEST_F(MainWindowTest, ProjectTitlesFollowTheModifiedFlag) {
   const std::string path = Write("a.kvs", "[item1]\ntype=cod\nfile_path=/d/x.cod\n");
   ProjectDocument* document = workbench->openProject(QString::fromStdString(path));
   ASSERT_NE(document, nullptr);
   auto* subWindow = window().mdiArea()->activeSubWindow();
   EXPECT_EQ(subWindow->windowTitle(), "a.kvs");
+  EXPECT_EQ(window().windowTitle(), "Korvan - a.kvs");
   document->project().setModified();
   window().onIdle();
   EXPECT_EQ(subWindow->windowTitle(), "a.kvs *");
+  EXPECT_EQ(window().windowTitle(), "Korvan - a.kvs *");
+
+  // The question names the project, not its title with the mark.
+  QString asked;
+  QTimer::singleShot(0, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    asked = box->text();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_FALSE(workbench->closeProject(document));
+  EXPECT_EQ(asked, "Save changes to a.kvs?");
+
   window().dispatch(cmd::FileSave);
   window().onIdle();
   EXPECT_EQ(subWindow->windowTitle(), QString::fromStdString(path));

@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QTableView>
 
 #include "commands/command_ids.h"
@@ -43,6 +44,61 @@ TEST_F(TableWindowTest, HeaderClicksSortNaturallyAndFlip) {
   EXPECT_EQ(order, (QStringList{"chr1", "chr2", "chr10", "chrX"}));
   emit header->sectionClicked(1);
   EXPECT_EQ(Cell(table, 0, 1), "chrX");
+}
+
+TEST_F(TableWindowTest, SaveAsWritesTheSortedTableAndSaveStaysDisabled) {
+  TableWindow* table = Open("#id\tchr\tstart\na\tchr2\t5\nb\tchr10\t9\nc\tchr1\t7\tx\n");
+  QHeaderView* header = table->view()->horizontalHeader();
+  emit header->sectionClicked(1);
+  emit header->sectionClicked(1);
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  window().updateCommandUi();
+  EXPECT_FALSE(window().menuAction(cmd::FileSave)->isEnabled()) << "a table is never modified";
+  EXPECT_TRUE(window().menuAction(cmd::FileSaveAs)->isEnabled());
+
+  const std::string target = scratch.path() + "sorted.txt";
+  platform->saveFileAnswers.push_back(target);
+  window().dispatch(cmd::FileSaveAs);
+  EXPECT_EQ(korvan::testing::ReadFile(target),
+            "#id\tchr\tstart\tcol4\nb\tchr10\t9\na\tchr2\t5\nc\tchr1\t7\tx\n");
+  EXPECT_EQ(korvan::testing::ReadFile(scratch.path() + "peaks.cod"),
+            "#id\tchr\tstart\na\tchr2\t5\nb\tchr10\t9\nc\tchr1\t7\tx\n")
+      << "the shown file is untouched";
+
+  platform->saveFileAnswers.push_back(std::nullopt);
+  window().dispatch(cmd::FileSaveAs);
+  EXPECT_TRUE(platform->messages.empty()) << "a cancelled picker writes nothing";
+
+  table->load();
+  EXPECT_EQ(header->sortIndicatorSection(), -1) << "a table read again is in file order";
+}
+
+TEST_F(TableWindowTest, OpeningAShownFileAgainReadsItInTheSameWindow) {
+  TableWindow* table = Open("a\tchr2\nb\tchr1\n");
+  emit table->view()->horizontalHeader()->sectionClicked(1);
+  ProjectDocument* other = workbench->newProject();
+  QMdiArea& area = *window().mdiArea();
+  const auto windows = area.subWindowList().size();
+
+  // Rewritten by a second run, and asked for by another path to it.
+  scratch.Write("peaks.cod", "a\tchr2\nb\tchr1\nc\tchr3\n");
+  TableWindow* again = workbench->openTable(scratch.path() + "./peaks.cod", TableKind::COD,
+                                            &other->project());
+  EXPECT_EQ(again, table);
+  EXPECT_EQ(area.subWindowList().size(), windows);
+  EXPECT_EQ(window().activeTable(), table);
+  EXPECT_EQ(table->view()->model()->rowCount(), 3);
+  EXPECT_EQ(Cell(table, 0, 0), "a") << "read in file order";
+  EXPECT_EQ(table->document().project(), &other->project())
+      << "the table belongs to the project that asked last";
+  workbench->closeProject(document);
+  EXPECT_EQ(table->document().project(), &other->project());
+
+  // The same file as another kind of table is another window.
+  EXPECT_NE(workbench->openTable(scratch.path() + "peaks.cod", TableKind::BED, &other->project()),
+            table);
 }
 
 TEST_F(TableWindowTest, CopyUsesTheRightClickedRowOrTheSelection) {

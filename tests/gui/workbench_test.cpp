@@ -1,8 +1,12 @@
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
+
 #include <memory>
 #include <regex>
 
@@ -45,6 +49,28 @@ TEST_F(GuiTest, AnotherInstallationsDisplayServerOnThePortIsReported) {
                                     " is used by another installation (sessions in " +
                                     std::filesystem::canonical(theirs).string() + ")"});
   EXPECT_EQ(server.stop(), 0);
+}
+
+// Started on a workspace, the workbench shows that project in front and the
+// empty one of the start behind it, neither hiding the other exactly.
+TEST_F(GuiTest, AWorkspaceNamedAtStartUpIsTheActiveWindow) {
+  const std::string workspace = scratch.Write("demo.kvs", "[item1]\ntype=cod\nfile_path=/d/x.cod\n");
+  // Nothing listens on port 1: the server check gives up without a message.
+  scratch.Write("Korvan.ini", "Korvan=" + scratch.path() + "\nServerPort=1\n");
+  ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+  window().hide();  // as before the start, when the area has no size yet
+  int exitCode = -1;
+  ASSERT_TRUE(workbench->Start({"korvan", QString::fromStdString(workspace)}, exitCode));
+
+  ASSERT_EQ(workbench->projects().size(), 2u);
+  ProjectDocument* active = window().activeProject();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->project().filePath, workspace);
+  EXPECT_EQ(window().windowTitle(), "Korvan - demo.kvs");
+  const QList<QMdiSubWindow*> windows = window().mdiArea()->subWindowList(QMdiArea::StackingOrder);
+  ASSERT_EQ(windows.size(), 2);
+  EXPECT_EQ(windows.back(), window().mdiArea()->activeSubWindow()) << "in front";
+  EXPECT_NE(windows[0]->geometry().topLeft(), windows[1]->geometry().topLeft());
 }
 
 // The offscreen desktop has no program for anything, as a desktop without a

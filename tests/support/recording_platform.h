@@ -93,6 +93,7 @@ class RecordingPlatform : public Platform {
     calls.push_back("openTable: " + path);
     tables.push_back({path, kind, &project});
   }
+  void openText(const std::string& path) override { calls.push_back("openText: " + path); }
   void refreshViews(CKorvanProject&) override {
     calls.push_back("refreshViews");
     ++refreshes;

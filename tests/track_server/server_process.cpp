@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -141,6 +142,31 @@ std::string raw_exchange(int port, const std::string& bytes, std::chrono::millis
   }
   ::close(fd);
   return answer;
+}
+
+EventStream::EventStream(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) return;
+  const std::string request = "GET /events HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept: text/event-stream\r\n\r\n";
+  if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return;
+}
+
+EventStream::~EventStream() { ::close(fd_); }
+
+bool EventStream::wait_for(const std::string& text, std::chrono::milliseconds timeout) {
+  auto until = Clock::now() + timeout;
+  while (received_.find(text) == std::string::npos) {
+    if (Clock::now() >= until || !read_some(fd_, received_, ms_left(until))) return false;
+  }
+  return true;
+}
+
+std::string token_path(int port) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return std::string(runtime ? runtime : "/nonexistent") + "/korvan/track_server-" + std::to_string(port) + ".token";
 }
 
 }  // namespace track_server_test

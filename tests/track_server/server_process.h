@@ -46,4 +46,26 @@ class ServerProcess {
 // until its head is complete, the server closes, or the timeout passes.
 std::string raw_exchange(int port, const std::string& bytes, std::chrono::milliseconds timeout = 10s);
 
+// A client of the server's event channel, as an open page keeps one: it
+// asks for /events and collects what arrives.
+class EventStream {
+ public:
+  explicit EventStream(int port);
+  ~EventStream();
+  EventStream(const EventStream&) = delete;
+  EventStream& operator=(const EventStream&) = delete;
+
+  // Reads until the text has arrived (true) or the timeout passes.
+  bool wait_for(const std::string& text, std::chrono::milliseconds timeout = 10s);
+  const std::string& received() const { return received_; }
+
+ private:
+  int fd_ = -1;
+  std::string received_;
+};
+
+// Where a server on the port keeps its show token (the test's
+// XDG_RUNTIME_DIR is set by CTest).
+std::string token_path(int port);
+
 }  // namespace track_server_test

@@ -7,9 +7,10 @@ namespace korvan {
 
 class Platform;
 
-// Opens the URL in the desktop's web browser, which reuses its open window
-// or makes a new one. Without a browser the person gets the address to open
-// by hand.
+// A page of the display server goes to the browser window that already
+// shows one of its pages; any other address, or one that no open page took,
+// goes to the desktop's web browser. Without a browser the person gets the
+// address to open by hand.
 void OpenUrlInBrowserWindow(Platform& platform, const std::string& url);
 
 }  // namespace korvan

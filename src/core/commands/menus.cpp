@@ -15,6 +15,7 @@ MenuEntry Menu(std::string_view text, std::vector<MenuEntry> children) {
   return {MenuEntry::Submenu, 0, text, std::move(children)};
 }
 MenuEntry RecentFiles() { return {MenuEntry::RecentFiles, cmd::FileMruFirst, {}, {}}; }
+MenuEntry WindowList() { return {MenuEntry::WindowList, 0, {}, {}}; }
 
 }  // namespace
 
@@ -110,6 +111,8 @@ const std::vector<MenuEntry>& DocumentMenu() {
                        Item(cmd::DefaultBrowserSession, "Default Korvan Browser Session")}),
       Menu("&View", {Item(cmd::ViewToolbar, "&Toolbar"), Item(cmd::ViewStatusBar, "&Status Bar")}),
       Menu("Options", {Item(cmd::CopyCommandsToClipboard, "Copy commands to clipboard")}),
+      Menu("&Window", {Item(cmd::WindowCascade, "&Cascade"), Item(cmd::WindowTile, "&Tile"),
+                       WindowList()}),
       Menu("&Help", {Item(cmd::AppAbout, "&About Korvan...")}),
   };
   return menu;

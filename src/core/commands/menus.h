@@ -8,7 +8,8 @@
 namespace korvan {
 
 struct MenuEntry {
-  enum Kind { Command, Separator, Submenu, RecentFiles };
+  // WindowList: the open windows by title, listed when the menu opens.
+  enum Kind { Command, Separator, Submenu, RecentFiles, WindowList };
   Kind kind = Command;
   int id = 0;
   std::string_view text;  // "&Open...\tCtrl+O": the part after a tab shows the shortcut

@@ -3,7 +3,10 @@
 #include "browser/browser_window.h"
 #include "browser/item_session.h"
 #include "browser/session_url.h"
+#include <filesystem>
+
 #include "desktop_open.h"
+#include "runner/command_line_split.h"
 #include "runner/launch_hidden.h"
 #include "install/installation.h"
 #include "platform.h"
@@ -32,9 +35,11 @@ void ShowInOwnBrowser(const Installation& installation, Platform& platform, cons
 void OpenInLargeFileViewer(const Installation& installation, Platform& platform,
                            const std::string& path) {
   if (path.empty()) return;
-  if (!installation.largeFileViewer.empty() &&
-      LaunchDetached(installation.largeFileViewer, {path})) {
-    return;
+  const std::vector<std::string> viewer = LargeFileViewerCommand(installation.largeFileViewer);
+  if (!viewer.empty()) {
+    std::vector<std::string> arguments(viewer.begin() + 1, viewer.end());
+    arguments.push_back(path);
+    if (LaunchDetached(viewer.front(), arguments)) return;
   }
   OpenFileWithDesktop(platform, path);
 }
@@ -45,6 +50,14 @@ bool IsSessionType(TypeCode type) {
 }
 
 }  // namespace
+
+std::vector<std::string> LargeFileViewerCommand(const std::string& setting) {
+  // A setting written before it could carry arguments may name a program
+  // whose path holds blanks, unquoted.
+  std::error_code error;
+  if (std::filesystem::is_regular_file(setting, error)) return {setting};
+  return SplitCommandLine(setting);
+}
 
 void DisplayItem(CKorvanProject& project, const Installation& installation, Platform& platform,
                  const CItem& item) {
@@ -72,8 +85,8 @@ void DisplayItem(CKorvanProject& project, const Installation& installation, Plat
 void DisplayItemFile(const Installation& installation, Platform& platform, const CItem& item) {
   if (item.type == types::CEL || item.type == types::BROWSERINI) {
     ShowInOwnBrowser(installation, platform, item, false);
-  } else if (item.type == types::MAT) {
-    OpenFileWithDesktop(platform, item.filePath);
+  } else if (item.type == types::MAT && !item.filePath.empty()) {
+    platform.openText(item.filePath);
   }
 }
 

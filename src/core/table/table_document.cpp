@@ -8,10 +8,6 @@
 
 namespace korvan {
 
-namespace {
-constexpr const char* kCannotOpen = "Couldn't open source file!";
-}  // namespace
-
 TableDocument::TableDocument(std::string path, TableKind kind, CKorvanProject* project)
     : path_(std::move(path)), kind_(kind), project_(project) {}
 
@@ -20,7 +16,7 @@ bool TableDocument::load(Platform& platform) {
   loaded_ = false;
   std::string text;
   if (!ReadWholeFile(path_, text)) {
-    platform.message(kCannotOpen);
+    platform.message(kCannotOpenSource);
     return false;
   }
   loadText(std::move(text));

@@ -17,6 +17,8 @@ namespace korvan {
 
 class CKorvanProject;
 
+inline constexpr const char* kCannotOpenSource = "Couldn't open source file!";
+
 class TableDocument {
  public:
   TableDocument(std::string path, TableKind kind, CKorvanProject* project);
@@ -34,6 +36,8 @@ class TableDocument {
   // project closes, after which "Display" does nothing.
   CKorvanProject* project() const { return project_; }
   void forgetProject() { project_ = nullptr; }
+  // A table opened again from a project belongs to that project from then on.
+  void setProject(CKorvanProject* project) { project_ = project; }
 
   // The file's rows, the header row included, in file order.
   const TableCells& rows() const { return cells_; }

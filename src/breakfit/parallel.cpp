@@ -1,0 +1,505 @@
+#include "parallel.hpp"
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alignment.hpp"
+#include "alnmap.hpp"
+
+namespace breakfit {
+
+namespace {
+constexpr std::size_t kSmallMap = 4 << 20;
+
+// Below this a second part saves less than its own count arrays and the
+// summing cost.
+constexpr std::size_t kSmallFile = 32 << 20;
+
+// Cores this process may use that nothing else is running on: its affinity
+// less the 1-minute load average, rounded. Under load a second thread finds
+// no core of its own and was measured slower than one; the number of parts
+// never changes a result, only the time.
+unsigned idleCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    double load = usable;  // unknown load: take the machine as busy
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = usable;
+        std::fclose(f);
+    }
+    return static_cast<unsigned>(std::max(0.0, std::floor(usable - load + 0.5)));
+}
+
+// The file's bytes from its current position: read where they lie, so each
+// part reads its own, or, when the file cannot be read at an offset (a pipe,
+// say), from a copy read in large blocks.
+class Source {
+public:
+    explicit Source(std::FILE* file)
+    {
+        const int fd = fileno(file);
+        const long at = std::ftell(file);
+        struct stat st {};
+        if (fd >= 0 && at >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            fd_ = fd;
+            base_ = static_cast<std::uint64_t>(at);
+            size_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size - at, 0));
+            return;
+        }
+        constexpr std::size_t kBlock = 1 << 24;
+        for (;;) {
+            const std::size_t have = copy_.size();
+            copy_.resize(have + kBlock);
+            const std::size_t got = std::fread(copy_.data() + have, 1, kBlock, file);
+            copy_.resize(have + got);
+            if (got == 0) break;
+        }
+        size_ = copy_.size();
+    }
+    std::uint64_t size() const { return size_; }
+    // Up to n bytes from offset at; fewer only at the end.
+    std::size_t read(std::uint64_t at, char* to, std::size_t n) const
+    {
+        if (at >= size_) return 0;
+        n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - at));
+        if (fd_ < 0) {
+            std::memcpy(to, copy_.data() + at, n);
+            return n;
+        }
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t got = pread(fd_, to + done, n - done, static_cast<off_t>(base_ + at + done));
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+private:
+    int fd_ = -1;
+    std::uint64_t base_ = 0;
+    std::uint64_t size_ = 0;
+    std::vector<char> copy_;
+};
+
+// Where the first line that starts at or after `at` starts.
+std::uint64_t lineStart(const Source& source, std::uint64_t at)
+{
+    if (at == 0 || at >= source.size()) return std::min(at, source.size());
+    char block[1 << 14];
+    for (std::uint64_t from = at - 1;;) {
+        const std::size_t got = source.read(from, block, sizeof block);
+        if (got == 0) return source.size();
+        if (const void* nl = std::memchr(block, '\n', got))
+            return from + static_cast<std::uint64_t>(static_cast<const char*>(nl) - block) + 1;
+        from += got;
+    }
+}
+
+// Where the first line that starts with ">" at or after `at` starts.
+std::uint64_t headerStart(const Source& source, std::uint64_t at)
+{
+    if (at == 0 || at >= source.size()) return std::min(at, source.size());
+    char block[1 << 14];
+    for (std::uint64_t from = at - 1;;) {
+        const std::size_t got = source.read(from, block, sizeof block);
+        if (got < 2) return source.size();
+        // Line ends with a byte after them in this block; the block's last
+        // byte is read again as the next block's first.
+        const char* const last = block + got - 1;
+        for (const char* p = block; (p = static_cast<const char*>(std::memchr(p, '\n', last - p))); ++p)
+            if (p[1] == '>') return from + static_cast<std::uint64_t>(p + 1 - block);
+        from += got - 1;
+    }
+}
+
+// The lines of one part, read in chunks that stay in the second-level cache
+// (a mapping of the whole file was slower: the scan then waits on memory),
+// cut to `limit` characters as LineReader cuts them.
+class PartLines {
+public:
+    PartLines(const Source& source, std::uint64_t begin, std::uint64_t end, std::size_t block,
+              std::size_t limit = kAlignmentLineLimit)
+        : source_(source), limit_(limit), at_(begin), stop_(end),
+          buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(end - begin, 1, std::max<std::size_t>(block, 1))))
+    {
+    }
+    bool next(std::string_view& line)
+    {
+        for (;;) {
+            const char* base = buffer_.data() + begin_;
+            const std::size_t avail = end_ - begin_;
+            if (const auto* nl = static_cast<const char*>(avail ? std::memchr(base, '\n', avail) : nullptr)) {
+                const auto len = static_cast<std::size_t>(nl - base);
+                begin_ += len + 1;
+                line = finish(base, len);
+                return true;
+            }
+            if (at_ >= stop_) {  // the part's (and file's) last line has no line end
+                if (avail == 0 && !spanning_) return false;
+                begin_ = end_;
+                line = finish(base, avail);
+                return true;
+            }
+            if (begin_ == 0 && avail == buffer_.size()) {
+                // A full buffer without a line end: keep what fits, drop the rest.
+                if (!spanning_) long_.clear();
+                keep(base, avail);
+                spanning_ = true;
+                begin_ = end_ = 0;
+            } else {
+                std::memmove(buffer_.data(), base, avail);
+                begin_ = 0;
+                end_ = avail;
+            }
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() - end_, stop_ - at_));
+            const std::size_t got = source_.read(at_, buffer_.data() + end_, want);
+            at_ = got ? at_ + got : stop_;
+            end_ += got;
+        }
+    }
+
+private:
+    void keep(const char* text, std::size_t n)
+    {
+        if (long_.size() < limit_) long_.append(text, std::min(n, limit_ - long_.size()));
+    }
+    std::string_view finish(const char* text, std::size_t n)
+    {
+        if (!spanning_) return std::string_view(text, std::min(n, limit_));
+        spanning_ = false;
+        keep(text, n);
+        return long_;
+    }
+
+    const Source& source_;
+    std::size_t limit_;
+    std::uint64_t at_, stop_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0, end_ = 0;
+    bool spanning_ = false;
+    std::string long_;
+};
+
+// What every part reads. Genes are loaded on their first read, by whichever
+// part meets it first, one at a time (loading reads the gene file); a
+// gene's length is published once it is loaded.
+class Shared {
+public:
+    explicit Shared(GeneIndex& genes) : genes(genes), lengths_(genes.size())
+    {
+        for (std::size_t i = 0; i < genes.size(); ++i)
+            lengths_[i].store(genes.countedLength(&genes.gene(i)), std::memory_order_relaxed);
+    }
+    long long length(std::size_t gene)
+    {
+        long long n = lengths_[gene].load(std::memory_order_acquire);
+        if (n >= 0) return n;
+        const std::lock_guard<std::mutex> lock(loading_);
+        n = lengths_[gene].load(std::memory_order_relaxed);
+        if (n < 0) {
+            genes.load(genes.gene(gene));
+            n = genes.countedLength(&genes.gene(gene));
+            lengths_[gene].store(n, std::memory_order_release);
+        }
+        return n;
+    }
+
+    GeneIndex& genes;
+
+private:
+    std::vector<std::atomic<long long>> lengths_;
+    std::mutex loading_;
+};
+
+// A part's messages: printed at once by the first part, kept by the others
+// until every part before them has printed. Formatted as printf's "%.*s"
+// would print the name: up to a NUL byte.
+class Messages {
+public:
+    explicit Messages(std::string* kept) : kept_(kept) {}
+    void unknownGene(std::string_view name)
+    {
+        name = name.substr(0, name.find('\0'));
+        if (!kept_) {
+            std::printf("Unable to find gene data for %.*s\n", static_cast<int>(name.size()), name.data());
+            return;
+        }
+        kept_->append("Unable to find gene data for ").append(name).push_back('\n');
+    }
+    void outOfRange(std::string_view name, long long where)
+    {
+        name = name.substr(0, name.find('\0'));
+        if (!kept_) {
+            std::printf("Error %.*s %lld\n", static_cast<int>(name.size()), name.data(), where);
+            return;
+        }
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, where).ptr;
+        kept_->append("Error ").append(name).append(" ").append(digits, end).push_back('\n');
+    }
+
+private:
+    std::string* kept_;
+};
+
+struct Located {
+    std::size_t gene = GeneIndex::npos;
+    bool forward = false;
+    long long index = -1;  // -1: out of range, counted in the total only
+};
+
+// The first part counts straight into the genes.
+class GeneSink {
+public:
+    using Slot = float;
+    explicit GeneSink(GeneIndex& genes) : genes_(genes) {}
+    void prefetch(std::size_t gene) { __builtin_prefetch(&genes_.gene(gene), 1); }
+    Slot* total(const Located& read)
+    {
+        Gene& gene = genes_.gene(read.gene);
+        ++(read.forward ? gene.forwardTotal : gene.reverseTotal);
+        if (read.index < 0) return nullptr;
+        return &(read.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(read.index)];
+    }
+    static void add(Slot& slot) { ++slot; }
+
+private:
+    GeneIndex& genes_;
+};
+
+struct PartCounts {
+    std::vector<std::uint32_t> forward, reverse;  // sized on the gene's first break
+    long long forwardTotal = 0;
+    long long reverseTotal = 0;
+};
+
+// Every other part counts into its own arrays, summed afterwards.
+class PartSink {
+public:
+    using Slot = std::uint32_t;
+    explicit PartSink(Shared& shared) : shared_(shared), counts(shared.genes.size()) {}
+    void prefetch(std::size_t gene) { __builtin_prefetch(&counts[gene], 1); }
+    Slot* total(const Located& read)
+    {
+        PartCounts& c = counts[read.gene];
+        ++(read.forward ? c.forwardTotal : c.reverseTotal);
+        if (read.index < 0) return nullptr;
+        if (c.forward.empty()) {
+            const auto n = static_cast<std::size_t>(shared_.length(read.gene)) + 1;
+            c.forward.assign(n, 0);
+            c.reverse.assign(n, 0);
+        }
+        return &(read.forward ? c.forward : c.reverse)[static_cast<std::size_t>(read.index)];
+    }
+    // Stops at 2^31, far beyond where a float count stops changing.
+    static void add(Slot& slot) { slot += (slot >> 31) ^ 1u; }
+
+private:
+    Shared& shared_;
+
+public:
+    std::vector<PartCounts> counts;  // per gene
+};
+
+// Adds n ones to a float count as n increments would: exactly, until 2^24,
+// where an increment no longer changes it.
+void addOnes(float& count, std::uint32_t n)
+{
+    if (n == 0) return;
+    constexpr float kLast = 16777216.0f;
+    if (count >= 0.0f && count <= kLast && count == std::floor(count)) {
+        count = static_cast<float>(std::min(static_cast<double>(count) + n, static_cast<double>(kLast)));
+        return;
+    }
+    for (; n > 0; --n) ++count;  // not met: counting starts from zeros
+}
+
+// Counts a part's lines as countAlignmentFile does, in three stages
+// a few lines apart with prefetching (see there).
+template <class Sink>
+void countPart(Shared& shared, Sink& sink, Messages& messages, PartLines& lines)
+{
+    constexpr std::size_t kDelay = 8;
+    Located located[kDelay] = {};
+    typename Sink::Slot* slots[kDelay] = {};
+    std::size_t n = 0;
+    const auto step = [&](const Located& next) {
+        const std::size_t k = n++ % kDelay;
+        if (slots[k]) Sink::add(*slots[k]);
+        slots[k] = located[k].gene != GeneIndex::npos ? sink.total(located[k]) : nullptr;
+        if (slots[k]) __builtin_prefetch(slots[k], 1);
+        located[k] = next;
+        if (next.gene != GeneIndex::npos) sink.prefetch(next.gene);
+    };
+    // Reads of one gene often come in a row. The name is copied: the line's
+    // bytes are overwritten when the part's buffer is refilled.
+    std::string lastName;
+    std::size_t lastGene = GeneIndex::npos;
+    std::string_view line;
+    while (lines.next(line)) {
+        // A CR LF line end is not part of the read sequence.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        const AlignedRead read = parseAlignmentLine(line);
+        std::size_t gene = lastGene;
+        if (gene == GeneIndex::npos || read.gene != lastName) {
+            gene = shared.genes.indexOf(read.gene);
+            if (gene == GeneIndex::npos) {
+                messages.unknownGene(read.gene);
+                step({});
+                continue;
+            }
+            lastName.assign(read.gene);
+            lastGene = gene;
+        }
+        const long long length = shared.length(gene);
+        Located next{gene, read.forward, -1};
+        // A reverse read breaks where it ends.
+        const long long where = read.forward ? read.position : read.position + static_cast<long long>(read.sequence.size());
+        if (where >= 0 && where <= length) next.index = where;
+        else messages.outOfRange(read.gene, where);
+        step(next);
+    }
+    for (std::size_t i = 0; i < 2 * kDelay; ++i) step({});
+}
+
+// Runs work(k) for k = 0 .. count-1, k = 0 on this thread; rethrows the
+// first failure here.
+template <class Work>
+void onThreads(unsigned count, const Work& work)
+{
+    std::vector<std::exception_ptr> failures(count);
+    std::vector<std::thread> threads;
+    for (unsigned k = 1; k < count; ++k)
+        threads.emplace_back([&, k] {
+            try {
+                work(k);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        });
+    try {
+        work(0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+}  // namespace
+
+void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, std::size_t block)
+{
+    const Source source(file);
+    const std::uint64_t size = source.size();
+    if (parts == 0) parts = size < kSmallFile ? 1 : std::max(1u, idleCores());
+
+    // Part k starts at the first line that starts at or after size·k/parts;
+    // parts may be empty.
+    std::vector<std::uint64_t> starts(parts + 1, size);
+    starts[0] = 0;
+    for (unsigned k = 1; k < parts; ++k) starts[k] = std::max(lineStart(source, size * k / parts), starts[k - 1]);
+
+    Shared shared(genes);
+    std::vector<PartSink> sinks;
+    sinks.reserve(parts);
+    for (unsigned k = 1; k < parts; ++k) sinks.emplace_back(shared);
+    std::vector<std::string> kept(parts);
+    onThreads(parts, [&](unsigned k) {
+        Messages messages(k == 0 ? nullptr : &kept[k]);
+        PartLines lines(source, starts[k], starts[k + 1], block);
+        if (k == 0) {
+            GeneSink sink(genes);
+            countPart(shared, sink, messages, lines);
+        } else {
+            countPart(shared, sinks[k - 1], messages, lines);
+        }
+    });
+    for (const std::string& text : kept) std::fwrite(text.data(), 1, text.size(), stdout);
+
+    // The sums, gene ranges on separate threads, parts in order.
+    const std::size_t geneCount = genes.size();
+    onThreads(std::min<unsigned>(parts, 2), [&](unsigned k) {
+        const unsigned threads = std::min<unsigned>(parts, 2);
+        for (std::size_t i = geneCount * k / threads; i < geneCount * (k + 1) / threads; ++i) {
+            Gene& gene = genes.gene(i);
+            for (PartSink& sink : sinks) {
+                const PartCounts& c = sink.counts[i];
+                gene.forwardTotal += c.forwardTotal;
+                gene.reverseTotal += c.reverseTotal;
+                for (std::size_t j = 0; j < c.forward.size(); ++j) {
+                    addOnes(gene.forwardCounts[j], c.forward[j]);
+                    addOnes(gene.reverseCounts[j], c.reverse[j]);
+                }
+            }
+        }
+    });
+}
+
+bool readAlignmentMapParallel(GeneIndex& genes, std::FILE* file, unsigned parts, std::size_t block)
+{
+    struct stat st {};
+    if (fileno(file) < 0 || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const Source source(file);
+    const std::uint64_t size = source.size();
+    if (parts == 0) parts = size < kSmallMap ? 1 : idleCores();
+    if (parts < 2) return false;
+
+    std::vector<std::uint64_t> starts(parts + 1, size);
+    starts[0] = 0;
+    for (unsigned k = 1; k < parts; ++k) starts[k] = std::max(headerStart(source, size * k / parts), starts[k - 1]);
+
+    // Each gene's counts are added in file order only if one part holds all
+    // its sections; a name found in two parts leaves the map to the single
+    // reader.
+    std::vector<std::vector<std::size_t>> named(parts);
+    onThreads(parts, [&](unsigned k) {
+        PartLines lines(source, starts[k], starts[k + 1], block, SIZE_MAX);
+        std::string_view line;
+        while (lines.next(line))
+            if (!line.empty() && line[0] == '>') named[k].push_back(genes.indexOf(mapHeaderName(line)));
+    });
+    std::vector<unsigned> owner(genes.size(), parts);
+    for (unsigned k = 0; k < parts; ++k)
+        for (const std::size_t i : named[k]) {
+            if (i == GeneIndex::npos) continue;
+            if (owner[i] != parts && owner[i] != k) return false;
+            owner[i] = k;
+        }
+
+    std::mutex loading;
+    onThreads(parts, [&](unsigned k) {
+        PartLines lines(source, starts[k], starts[k + 1], block, SIZE_MAX);
+        std::string_view line;
+        std::size_t header = 0, index = 0;
+        Gene* gene = nullptr;
+        while (lines.next(line)) {
+            if (!line.empty() && line[0] == '>') {
+                const std::size_t i = named[k][header++];
+                gene = i == GeneIndex::npos ? nullptr : &genes.gene(i);
+                index = 0;
+                continue;
+            }
+            if (gene) addMapLine(genes, *gene, line, index, &loading);
+        }
+    });
+    return true;
+}
+
+}  // namespace breakfit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bar_cache.h"
+#include "genome_region.h"
+#include "session.h"
+
+namespace track_server {
+
+inline constexpr const char* kFallbackRegion = "chr1:1-1000";
+
+// What the graphical part of a genome session page shows.
+struct GenomeView {
+  GenomeRegion region;
+  std::vector<std::string> notes;      // about the region asked for or the session's own
+  std::string ruler;                   // SVG
+  std::vector<std::string> panels;     // SVG, one per drawn track, in track order
+  std::vector<std::string> not_drawn;  // per track of the session: empty when drawn, else why not
+  // The signal files read, with the stamps they had, so that a cached page
+  // can tell when one of them changed.
+  std::vector<std::pair<std::string, FileStamp>> files;
+};
+
+// The region shown is the one asked for when it is a region, else the
+// session's "region=", else the fallback. Every "signal" track whose file
+// reads as a signal is drawn; the others say why not. Relative file paths
+// are taken from the sessions folder.
+GenomeView build_genome_view(const Session& session, const std::optional<std::string>& asked,
+                             const std::string& sessions_dir, BarCache& bars);
+
+}  // namespace track_server

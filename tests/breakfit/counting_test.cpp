@@ -1,0 +1,259 @@
+// Counting an alignment file in parallel parts against the single reader.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alignment.hpp"
+#include "alnmap.hpp"
+#include "parallel.hpp"
+#include "support.hpp"
+
+using namespace breakfit;
+
+namespace {
+
+// Genes A (20 bases), B (3), a second A (never found: the first wins), and
+// one whose name holds a NUL byte.
+std::string geneFile()
+{
+    return std::string(">A desc\nACGTACGTAC\nGTACGTACGT\n>B\r\nACG\r\n>A\nTTTT\n>N") + '\0' + "ul\nACGTA\n";
+}
+
+// Every kind of line the reader meets, in an order that puts each next to
+// the others somewhere: errors between counted reads, long lines, CR ends,
+// missing fields, reads piling up on one position.
+std::string alignmentFile()
+{
+    std::string text;
+    const auto add = [&](const std::string& line) { text += line + "\n"; };
+    for (int i = 0; i < 30; ++i) {
+        add("r" + std::to_string(i) + ":1#0\t+\tA\t" + std::to_string(i % 23) + "\tACGT");
+        add("ERR1 x\t-\tB\t" + std::to_string(i % 5 - 2) + "\tAC\r");
+        if (i % 7 == 0) add("SRR9 y\t+\tnothere\t3\tA");
+        if (i % 11 == 0) add("q:1#\t-\tA\t17\tACGTACGT\tmore");
+        if (i % 13 == 0) add("q:1#\t\tA\t4\tAC");  // no strand: reverse
+    }
+    add("r:1#0\t-\tA\t5\t" + std::string(10050, 'G'));             // cut at 9,999 characters
+    add("r:1#0\t-\tB\t-1\t" + std::string(9985, 'C') + "\r");  // its CR is the 9,999th character
+    add("r:1#0\t-\tA\t-4\t" + std::string(9987, 'C') + "\r");  // its CR lies beyond the cut
+    add(std::string("r:1#0\t+\tN") + '\0' + "ul\t5\tA");
+    add(std::string("r:1#0\t+\tN") + '\0' + "ul\t9\tA");
+    add("no fields at all");
+    add("");
+    add("\r");
+    add("r:1#0\t+\tA\t20\tA");
+    add("r:1#0\t+\tA\t21\tA");
+    add("r:1#0\t+\tA\t99999999999\tA");
+    for (int i = 0; i < 40; ++i) add("r:1#0\t+\tB\t2\tA");
+    text += "r:1#0\t-\tB\t1\tAAA";  // no line end
+    return text;
+}
+
+struct Counted {
+    std::string out;
+    std::string map;
+    std::vector<long long> totals;
+};
+
+Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::size_t block = 1 << 18)
+{
+    GeneIndex genes;
+    EXPECT_TRUE(genes.open(dir.file("genes.fa")));
+    testing::internal::CaptureStdout();
+    if (parts < 0) countAlignmentFile(genes, alignment);
+    else countAlignmentParallel(genes, alignment, static_cast<unsigned>(parts), block);
+    Counted counted;
+    counted.out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(writeAlignmentMap(genes, dir.file("out.alnmap")));
+    counted.map = dir.read("out.alnmap");
+    for (const Gene& gene : genes.genes()) {
+        counted.totals.push_back(gene.forwardTotal);
+        counted.totals.push_back(gene.reverseTotal);
+    }
+    return counted;
+}
+
+Counted countFile(const bftest::TempDir& dir, int parts, std::size_t block = 1 << 18)
+{
+    const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(dir.file("reads.aln").c_str(), "rb"));
+    return count(dir, in.get(), parts, block);
+}
+
+}  // namespace
+
+TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
+{
+    bftest::TempDir dir;
+    dir.write("genes.fa", geneFile());
+    const std::string text = alignmentFile();
+    dir.write("reads.aln", text);
+    const Counted single = countFile(dir, -1);
+    // The fixture reaches every message and count the parts must reproduce.
+    ASSERT_NE(single.out.find("Unable to find gene data for nothere\n"), std::string::npos);
+    ASSERT_NE(single.out.find("Error N 9\n"), std::string::npos);
+    ASSERT_NE(single.out.find("Error A 9992\n"), std::string::npos);
+    ASSERT_NE(single.out.find("Error B 9984\n"), std::string::npos);
+    ASSERT_NE(single.out.find("Error A 9982\n"), std::string::npos);
+    ASSERT_NE(single.map.find(">B\n0:6,0:6,40:6,0:6,\n"), std::string::npos);
+
+    // More parts than lines as well: boundaries fall everywhere, parts are
+    // empty or hold a single long line.
+    for (const int parts : {0, 1, 2, 3, 4, 5, 7, 8, 13, 31, 64, 150, 400}) {
+        SCOPED_TRACE("parts " + std::to_string(parts));
+        const Counted split = countFile(dir, parts);
+        EXPECT_EQ(split.out, single.out);
+        EXPECT_EQ(split.map, single.map);
+        EXPECT_EQ(split.totals, single.totals);
+    }
+
+    // Blocks shorter than a line, than a name, than the long lines: lines
+    // cross block ends everywhere and long lines fill whole blocks.
+    for (const int parts : {1, 3}) {
+        for (const std::size_t block : {1, 2, 7, 64, 9999, 10000, 12000}) {
+            SCOPED_TRACE("parts " + std::to_string(parts) + ", block " + std::to_string(block));
+            const Counted split = countFile(dir, parts, block);
+            EXPECT_EQ(split.out, single.out);
+            EXPECT_EQ(split.map, single.map);
+            EXPECT_EQ(split.totals, single.totals);
+        }
+    }
+
+    // A file that cannot be read at an offset: read into memory instead.
+    std::string copy = text;
+    const std::unique_ptr<std::FILE, FileCloser> memory(fmemopen(copy.data(), copy.size(), "rb"));
+    ASSERT_TRUE(memory);
+    const Counted read = count(dir, memory.get(), 5, 64);
+    EXPECT_EQ(read.out, single.out);
+    EXPECT_EQ(read.map, single.map);
+    EXPECT_EQ(read.totals, single.totals);
+}
+
+TEST(BreakfitCounting, EmptyAndLineEndOnlyFiles)
+{
+    bftest::TempDir dir;
+    dir.write("genes.fa", geneFile());
+    for (const std::string text : {"", "\n", "\n\n\r\n", "x"}) {
+        dir.write("reads.aln", text);
+        const Counted single = countFile(dir, -1);
+        for (const int parts : {1, 2, 6}) {
+            const Counted split = countFile(dir, parts, 1);
+            EXPECT_EQ(split.out, single.out);
+            EXPECT_EQ(split.map, single.map);
+        }
+    }
+}
+
+namespace {
+
+// Map sections of every kind: the writer's own pieces, other forms the
+// general parser takes, a CR after a name, pieces beyond a gene's end,
+// unknown names, a NUL in a name, a line longer than any block, and a last
+// line without line end.
+std::vector<std::string> mapSections()
+{
+    std::string longLine;
+    for (int i = 0; i < 3000; ++i) longLine += i % 3 ? "1:1," : ",";
+    return {
+        ">A\n1:2,,3:0,12:7,\n,,5,x,1:2:3,9,trailing\n16777216:0,1:0,1:0,\n" + longLine + "\n",
+        ">B\r\n2:1,1:1,0:0,7:7,9:9,\n",
+        ">B\n,2:0,\n",
+        ">A desc\n4:4,\n",
+        std::string(">N") + '\0' + "ul\n3:3,\n\n,2:0,\n",
+        ">nothere\n" + longLine + "\n1:0,",
+    };
+}
+
+struct MapRead {
+    std::vector<std::vector<float>> counts;
+    std::vector<long long> totals;
+    std::vector<bool> loaded;
+    bool operator==(const MapRead&) const = default;
+};
+
+// Reads the map into a fresh index whose genes already hold one count each
+// (the map adds to what is there): parts < 0 is the single reader.
+MapRead readMap(const bftest::TempDir& dir, int parts, std::size_t block, bool* read = nullptr)
+{
+    GeneIndex genes;
+    EXPECT_TRUE(genes.open(dir.file("genes.fa")));
+    // B[1] at 2^24: adding 1 then 2 gives 2^24 + 2, adding 2 then 1 gives
+    // 2^24 + 4, so only file order gives the single reader's count.
+    genes.load(genes.gene(1));
+    genes.gene(1).forwardCounts[1] = 16777216.0f;
+    if (parts < 0) {
+        EXPECT_TRUE(readAlignmentMap(genes, dir.file("reads.alnmap")));
+    } else {
+        const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(dir.file("reads.alnmap").c_str(), "rb"));
+        const bool done = readAlignmentMapParallel(genes, in.get(), static_cast<unsigned>(parts), block);
+        if (read) *read = done;
+    }
+    MapRead result;
+    for (const Gene& gene : genes.genes()) {
+        result.counts.push_back(gene.forwardCounts);
+        result.counts.push_back(gene.reverseCounts);
+        result.totals.push_back(gene.forwardTotal);
+        result.totals.push_back(gene.reverseTotal);
+        result.loaded.push_back(gene.loaded);
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(BreakfitCounting, MapPartsGiveTheSingleReadersCountsOrDecline)
+{
+    bftest::TempDir dir;
+    dir.write("genes.fa", geneFile());
+    std::string all, unique;
+    const std::vector<std::string> sections = mapSections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        all += sections[i];
+        if (i != 2) unique += sections[i];  // B's second section
+    }
+    const MapRead before = [&] {
+        dir.write("reads.alnmap", ">Z\n");
+        return readMap(dir, -1, 0);
+    }();
+
+    // Every gene in one section: any split reads the map, as the single
+    // reader does, whatever the block size.
+    dir.write("reads.alnmap", unique);
+    const MapRead single = readMap(dir, -1, 0);
+    ASSERT_NE(single, before);
+    for (const int parts : {2, 3, 4, 5, 8, 13, 40}) {
+        for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 18}) {
+            SCOPED_TRACE("parts " + std::to_string(parts) + ", block " + std::to_string(block));
+            bool read = false;
+            EXPECT_EQ(readMap(dir, parts, block, &read), single);
+            EXPECT_TRUE(read);
+        }
+    }
+
+    // B in two sections in a row: a split between them declines
+    // and leaves the counts alone; one that does not reads the map.
+    dir.write("reads.alnmap", all);
+    const MapRead whole = readMap(dir, -1, 0);
+    int declined = 0, accepted = 0;
+    for (const int parts : {2, 3, 5, 8, 13, 40, 100, 200, 400}) {
+        SCOPED_TRACE("parts " + std::to_string(parts));
+        bool read = false;
+        const MapRead split = readMap(dir, parts, 64, &read);
+        EXPECT_EQ(split, read ? whole : before);
+        ++(read ? accepted : declined);
+    }
+    EXPECT_GT(declined, 0);
+    EXPECT_GT(accepted, 0);
+
+    // One part, or a file that cannot be read at an offset: the single reader's.
+    bool read = true;
+    EXPECT_EQ(readMap(dir, 1, 64, &read), before);
+    EXPECT_FALSE(read);
+    GeneIndex genes;
+    ASSERT_TRUE(genes.open(dir.file("genes.fa")));
+    std::string copy = all;
+    const std::unique_ptr<std::FILE, FileCloser> memory(fmemopen(copy.data(), copy.size(), "rb"));
+    EXPECT_FALSE(readAlignmentMapParallel(genes, memory.get(), 3, 64));
+}
