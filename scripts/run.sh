@@ -16,15 +16,7 @@ sessions=$install/browser/wwwroot/sessions
 cmake --install build --prefix "$prefix"
 mkdir -p "$install/demo"
 # The demo's files, with its workspace and session pointing at them.
-for file in demo/*; do
-  case "$file" in
-    *.md) ;;
-    *.kvs.in) sed -e "s|@DEMO@|$install/demo|g" -e "s|@SESSIONS@|$sessions|g" "$file" \
-                > "$install/demo/$(basename "$file" .in)" ;;
-    *_session.ini) sed "s|@DEMO@|$install/demo|g" "$file" > "$sessions/$(basename "$file")" ;;
-    *) cp "$file" "$install/demo/" ;;
-  esac
-done
+scripts/lay-out-demo.sh "$install" "$sessions"
 echo "Korvan=$install" > "$install/Korvan.ini"
 
 cd "$install"

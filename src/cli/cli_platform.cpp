@@ -36,7 +36,8 @@ std::vector<std::string> CliPlatform::openFiles(const std::string&, const std::s
   return files;
 }
 
-std::optional<std::string> CliPlatform::saveFile(const std::string&, const std::string&, bool) {
+std::optional<std::string> CliPlatform::saveFile(const std::string&, const std::string&, bool,
+                                                 const std::string&) {
   auto files = openFiles({}, {}, false);
   if (files.empty()) return std::nullopt;
   return files.front();

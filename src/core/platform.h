@@ -30,12 +30,15 @@ class Platform {
   virtual bool askYesNo(const std::string& text) = 0;
 
   // Filters use the "Label (*.x)|*.x|All Files (*.*)|*.*||" form.
-  // An empty result means the dialog was cancelled.
+  // An empty result means the dialog was cancelled. The initial path is a
+  // folder to start in, or a file whose folder the dialog opens with its name
+  // filled in; empty leaves the start to the desktop.
   virtual std::vector<std::string> openFiles(const std::string& filter,
-                                             const std::string& initialFolder, bool multi) = 0;
+                                             const std::string& initialPath, bool multi) = 0;
   virtual std::optional<std::string> saveFile(const std::string& filter,
                                               const std::string& defaultExt,
-                                              bool overwritePrompt) = 0;
+                                              bool overwritePrompt,
+                                              const std::string& initialPath = {}) = 0;
   virtual std::optional<std::string> chooseFolder(const std::string& title,
                                                   const std::string& initial) = 0;
 

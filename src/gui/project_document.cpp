@@ -104,8 +104,10 @@ bool ProjectDocument::save() {
 }
 
 bool ProjectDocument::saveAs() {
+  // A saved project starts from its own file; a new one where its files are.
+  const std::string start = project_->filePath.empty() ? project_->PickerFolder() : project_->filePath;
   const auto path = workbench_.platform().saveFile(
-      "Korvan projects (*.kvs)|*.kvs|All Files (*.*)|*.*||", "kvs", true);
+      "Korvan projects (*.kvs)|*.kvs|All Files (*.*)|*.*||", "kvs", true, start);
   if (!path || !project_->SaveWorkspace(*path)) return false;
   setPathTitle();
   workbench_.addRecentFile(QString::fromLocal8Bit(*path));
@@ -158,8 +160,10 @@ void ProjectDocument::loadFiles(TypeCode type, const std::string& initialFolder)
 }
 
 void ProjectDocument::mergeWorkspace() {
-  const auto files = workbench_.platform().openFiles(FileFilterOf(types::PROJECT), {}, false);
+  const auto files =
+      workbench_.platform().openFiles(FileFilterOf(types::PROJECT), project_->PickerFolder(), false);
   if (files.empty()) return;
+  project_->RememberPickedFile(files.front());
   project_->MergeWorkspace(files.front());
 }
 

@@ -50,9 +50,10 @@ bool QtPlatform::askYesNo(const std::string& text) {
 }
 
 std::vector<std::string> QtPlatform::openFiles(const std::string& filter,
-                                               const std::string& initialFolder, bool multi) {
+                                               const std::string& initialPath, bool multi) {
   const QString qtFilter = QtFilter(filter);
-  const QString folder = FromBytes(initialFolder);
+  // Qt opens the folder of a file path and fills in its name.
+  const QString folder = FromBytes(initialPath);
   QStringList chosen;
   if (multi) {
     chosen = QFileDialog::getOpenFileNames(parentWindow(), QStringLiteral("Open"), folder, qtFilter);
@@ -67,8 +68,10 @@ std::vector<std::string> QtPlatform::openFiles(const std::string& filter,
 
 std::optional<std::string> QtPlatform::saveFile(const std::string& filter,
                                                 const std::string& defaultExt,
-                                                bool overwritePrompt) {
-  QFileDialog dialog(parentWindow(), QStringLiteral("Save As"), QString(), QtFilter(filter));
+                                                bool overwritePrompt,
+                                                const std::string& initialPath) {
+  QFileDialog dialog(parentWindow(), QStringLiteral("Save As"), FromBytes(initialPath),
+                     QtFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(FromBytes(defaultExt));
   if (!overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -18,10 +18,11 @@ class QtPlatform : public Platform {
   void message(const std::string& text) override;
   void error(const std::string& text) override;
   bool askYesNo(const std::string& text) override;
-  std::vector<std::string> openFiles(const std::string& filter, const std::string& initialFolder,
+  std::vector<std::string> openFiles(const std::string& filter, const std::string& initialPath,
                                      bool multi) override;
   std::optional<std::string> saveFile(const std::string& filter, const std::string& defaultExt,
-                                      bool overwritePrompt) override;
+                                      bool overwritePrompt,
+                                      const std::string& initialPath = {}) override;
   std::optional<std::string> chooseFolder(const std::string& title,
                                           const std::string& initial) override;
   bool copyToClipboard(const std::string& text) override;

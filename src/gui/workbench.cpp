@@ -15,6 +15,7 @@
 #include "install/program_folder.h"
 #include "install/restart_server.h"
 #include "main_window.h"
+#include "print_setup.h"
 #include "project/project.h"
 #include "project_document.h"
 #include "qt_platform.h"
@@ -218,9 +219,9 @@ void Workbench::addRecentFile(const QString& path) {
 }
 
 bool Workbench::handlesCommand(int id) const {
-  return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::AppAbout ||
-         id == cmd::RestartServer || id == cmd::AppExit || id == cmd::DownloadBpmap ||
-         id == cmd::CheckToolFolder;
+  return id == cmd::FileNew || id == cmd::FileOpen || id == cmd::FilePrintSetup ||
+         id == cmd::AppAbout || id == cmd::RestartServer || id == cmd::AppExit ||
+         id == cmd::DownloadBpmap || id == cmd::CheckToolFolder;
 }
 
 void Workbench::runCommand(int id) {
@@ -234,6 +235,9 @@ void Workbench::runCommand(int id) {
       if (!path.isEmpty()) openProject(path);
       break;
     }
+    case cmd::FilePrintSetup:
+      PrintSetup::Of(*this).exec(mainWidget(), *platform_);
+      break;
     case cmd::AppAbout:
       AboutDialog(mainWidget()).exec();
       break;

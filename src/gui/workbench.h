@@ -80,8 +80,8 @@ class Workbench : public QObject, public CommandTarget {
   QStringList recentFiles() const;
   void addRecentFile(const QString& path);
 
-  // Application commands: New, Open, About, Restart server, Download BPMAP
-  // from NetAffx, recent files.
+  // Application commands: New, Open, Print Setup, About, Restart server,
+  // Download BPMAP from NetAffx, recent files.
   bool handlesCommand(int id) const override;
   void runCommand(int id) override;
   void openRecentFile(int index);

@@ -69,17 +69,22 @@ class DefaultGenomeDialogTest : public ::testing::Test {
   }
 };
 
-TEST_F(DefaultGenomeDialogTest, ListsInProjectOrderWithTheDefaultsPreselected) {
-  AddGenome("hg18");
+TEST_F(DefaultGenomeDialogTest, ListsSortedLikeEveryListBoxWithTheDefaultsPreselected) {
   CGenomeDatabaseItem* mm9 = AddGenome("mm9");
-  AddSession("a.ini");
+  AddGenome("Hg18");
+  AddSession("b.ini");
+  CItem* a = AddSession("A.ini");
   project.SetDefaultGenome(mm9);
+  project.SetDefaultBrowserSession(a);
 
-  const DefaultGenomeDialog dialog(project);
-  EXPECT_EQ(dialog.genomeNames(), (std::vector<std::string>{"hg18", "mm9"}));
-  EXPECT_EQ(dialog.sessionNames(), std::vector<std::string>{"a.ini"});
+  DefaultGenomeDialog dialog(project);
+  EXPECT_EQ(dialog.genomeNames(), (std::vector<std::string>{"Hg18", "mm9"}));
+  EXPECT_EQ(dialog.sessionNames(), (std::vector<std::string>{"A.ini", "b.ini"}));
   EXPECT_EQ(dialog.initialGenomeIndex(), 1);
-  EXPECT_EQ(dialog.initialSessionIndex(), -1);
+  EXPECT_EQ(dialog.initialSessionIndex(), 0);
+  dialog.Apply(0, 1);  // positions are those of the sorted lists
+  EXPECT_EQ(project.defaultGenome()->name, "Hg18");
+  EXPECT_EQ(project.defaultBrowserSession()->name, "b.ini");
 }
 
 TEST_F(DefaultGenomeDialogTest, ApplyMovesEachDefaultOnlyForASelection) {

@@ -53,14 +53,15 @@ class RecordingPlatform : public Platform {
     questions.push_back(text);
     return pop(yesNoAnswers, false);
   }
-  std::vector<std::string> openFiles(const std::string& filter, const std::string& initialFolder,
+  std::vector<std::string> openFiles(const std::string& filter, const std::string& initialPath,
                                      bool multi) override {
-    calls.push_back("openFiles: " + filter + " @ " + initialFolder + (multi ? " multi" : ""));
+    calls.push_back("openFiles: " + filter + " @ " + initialPath + (multi ? " multi" : ""));
     return pop(openFilesAnswers, std::vector<std::string>{});
   }
   std::optional<std::string> saveFile(const std::string& filter, const std::string& defaultExt,
-                                      bool overwritePrompt) override {
-    calls.push_back("saveFile: " + filter + " ." + defaultExt + (overwritePrompt ? " prompt" : ""));
+                                      bool overwritePrompt, const std::string& initialPath = {}) override {
+    calls.push_back("saveFile: " + filter + " ." + defaultExt + (overwritePrompt ? " prompt" : "") +
+                    (initialPath.empty() ? "" : " @ " + initialPath));
     return pop(saveFileAnswers, std::optional<std::string>{});
   }
   std::optional<std::string> chooseFolder(const std::string& title,

@@ -20,7 +20,10 @@ int IndexOf(const std::vector<CItem*>& items, const CItem* wanted) {
 DefaultGenomeDialog::DefaultGenomeDialog(CKorvanProject& project)
     : project_(project),
       genomes_(project.GenomeDatabases()),
-      sessions_(project.BrowserSessions()) {}
+      sessions_(project.BrowserSessions()) {
+  SortAsListed(genomes_);
+  SortAsListed(sessions_);
+}
 
 std::vector<std::string> DefaultGenomeDialog::genomeNames() const { return NamesOf(genomes_); }
 std::vector<std::string> DefaultGenomeDialog::sessionNames() const { return NamesOf(sessions_); }

@@ -1,7 +1,7 @@
 #pragma once
 // What the "Default Genome & Browser Session" dialog shows and stores,
 // without the widgets: the project's genome databases and browser sessions,
-// each list with its default preselected.
+// each list sorted as list boxes sort and with its default preselected.
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ class DefaultGenomeDialog {
  public:
   explicit DefaultGenomeDialog(CKorvanProject& project);
 
-  // Item names in list order.
+  // Item names as listed.
   std::vector<std::string> genomeNames() const;
   std::vector<std::string> sessionNames() const;
   // Index of the current default in its list; -1 when there is none.

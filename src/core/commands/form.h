@@ -43,6 +43,9 @@ struct Picker {
   bool separatorAfterLast = true;
   // A folder is chosen (BrowseForFolder from the box's text).
   bool folder = false;
+  // A folder is chosen in the folder browser with this title (CFolderDialog,
+  // starting at the box's folder) rather than with BrowseForFolder.
+  std::string chooserTitle;
   // A save picker asks before overwriting unless this check box is on.
   std::string noOverwritePromptWhenChecked;
 };

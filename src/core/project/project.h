@@ -88,6 +88,13 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   bool DeleteItem(CItem* item);
   void SetAsDefault(CItem* item);
 
+  // --- File pickers ---
+  // Where a picker without a path of its own starts: the folder of the last
+  // file chosen for this project, else the workspace's folder (empty for a
+  // project never saved).
+  std::string PickerFolder() const;
+  void RememberPickedFile(const std::string& path);
+
   // --- Workspace file ---
   bool OpenWorkspace(const std::string& path);
   // The same with the file already read.
@@ -126,6 +133,7 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   CItem* defaultBrowserSession_ = nullptr;
   CItem* currentItem_ = nullptr;
   bool runFailed_ = false;
+  std::string lastPickedFolder_;
 };
 
 // True when the item is the tree itself or lies anywhere inside it.

@@ -34,8 +34,19 @@ AddResult CKorvanProject::AddOutputItem(TypeCode type, int removable, int makeDe
   return result;
 }
 
+std::string CKorvanProject::PickerFolder() const {
+  return lastPickedFolder_.empty() ? FolderOf(filePath) : lastPickedFolder_;
+}
+
+void CKorvanProject::RememberPickedFile(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  if (!folder.empty()) lastPickedFolder_ = folder;
+}
+
 void CKorvanProject::LoadFiles(TypeCode type, const std::string& initialFolder) {
-  const auto paths = platform_.openFiles(FileFilterOf(type), initialFolder, true);
+  const std::string start = initialFolder.empty() ? PickerFolder() : initialFolder;
+  const auto paths = platform_.openFiles(FileFilterOf(type), start, true);
+  if (!paths.empty()) RememberPickedFile(paths.front());
   for (const std::string& path : paths) {
     auto item = std::make_unique<CItem>(type, FileNameOf(path));
     item->filePath = path;
@@ -52,8 +63,10 @@ void CKorvanProject::LoadFiles(TypeCode type, const std::string& initialFolder) 
 }
 
 void CKorvanProject::LoadGenomeDatabase() {
-  const auto paths = platform_.openFiles(FileFilterOf(types::PROJECT), {}, false);
-  if (!paths.empty()) LoadGenomeDatabaseFile(paths.front());
+  const auto paths = platform_.openFiles(FileFilterOf(types::PROJECT), PickerFolder(), false);
+  if (paths.empty()) return;
+  RememberPickedFile(paths.front());
+  LoadGenomeDatabaseFile(paths.front());
 }
 
 bool CKorvanProject::LoadGenomeDatabaseFile(const std::string& path) {

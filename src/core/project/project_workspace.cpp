@@ -131,7 +131,8 @@ bool CKorvanProject::ExportItemTo(const CItem& item, const std::string& path) {
 }
 
 void CKorvanProject::ExportItem() {
-  const auto path = platform_.saveFile(FileFilterOf(types::PROJECT), "kvs", true);
+  const auto path = platform_.saveFile(FileFilterOf(types::PROJECT), "kvs", true, PickerFolder());
+  if (path) RememberPickedFile(*path);
   if (path && currentItem_ != nullptr) ExportItemTo(*currentItem_, *path);
   platform_.refreshViews(*this);
 }

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "commands/folder_pickers.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/new_affy_tiling_exp_dialog.h"
 #include "platform.h"
 #include "tiling/array_files.h"
@@ -182,6 +183,7 @@ void CNewAffyTilingExpLibPage::chooseFolder() {
   if (dialog.DoModal(sheet_.platform()) != 1) return;
   if (!dataset().ChangeBpmapFolder(dialog.folderPath())) return;
   folder_->setText(Text(dialog.folderPath()));
+  ShowPathStart(folder_);
   availableFiles_ = BpmapFilesIn(dialog.folderPath());
   showLists({}, {});
 }
@@ -349,6 +351,7 @@ bool CNewAffyTilingExpCelPage::eventFilter(QObject* watched, QEvent* event) {
 
 void CNewAffyTilingExpCelPage::initializePage() {
   folder_->setText(Text(dataset().celFolder));
+  ShowPathStart(folder_);
   const std::vector<std::string> selected = SelectedNames(available_);
   takeReturnedArrays();
   showAvailable(selected);
@@ -367,6 +370,7 @@ void CNewAffyTilingExpCelPage::chooseFolder() {
   if (dialog.DoModal(sheet_.platform()) != 1) return;
   if (!dataset().ChangeCelFolder(dialog.folderPath())) return;
   folder_->setText(Text(dialog.folderPath()));
+  ShowPathStart(folder_);
   availableFiles_ = CelFilesIn(dialog.folderPath());
   showAvailable({});
   showProjectRows();

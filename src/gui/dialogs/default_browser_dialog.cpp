@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "browser/ucsc_genomes.h"
+#include "dialogs/dialog_layout.h"
 
 namespace korvan::gui {
 
@@ -20,6 +21,7 @@ CDefaultBrowserDlg::CDefaultBrowserDlg(CKorvanProject& project, QWidget* parent)
       genomes_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("Default Browser"));
   auto* layout = new QVBoxLayout(this);
+  KeepCaptionWhole(*layout);
   layout->addWidget(new QLabel(QStringLiteral("Default Browser ="), this));
   layout->addWidget(ownBrowser_);
   layout->addWidget(ucscBrowser_);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_layout.h"
+
 namespace korvan::gui {
 
 namespace {
@@ -18,6 +20,7 @@ CDefaultGenomeDlg::CDefaultGenomeDlg(CKorvanProject& project, QWidget* parent)
     : QDialog(parent), logic_(project), genomes_(new QComboBox(this)), sessions_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("Default Genome & Browser Session"));
   auto* layout = new QVBoxLayout(this);
+  KeepCaptionWhole(*layout);
   layout->addWidget(new QLabel(QStringLiteral("Default Genome ="), this));
   Fill(genomes_, logic_.genomeNames(), logic_.initialGenomeIndex());
   layout->addWidget(genomes_);

@@ -19,8 +19,10 @@
 #include <QVBoxLayout>
 
 #include "commands/command_flow.h"
+#include "commands/field_pickers.h"
 #include "commands/folder_pickers.h"
 #include "commands/tool_check.h"
+#include "dialogs/dialog_layout.h"
 #include "install/installation.h"
 #include "paths/paths.h"
 #include "dialogs/genome_config_dialog.h"
@@ -36,6 +38,30 @@ namespace {
 QString Text(const std::string& text) { return QString::fromLocal8Bit(text); }
 std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
+constexpr int kMinimumWidth = 420;
+
+QLineEdit* PathBox(const std::string& text, QWidget* parent) {
+  auto* edit = new QLineEdit(Text(text), parent);
+  ShowPathStart(edit);
+  return edit;
+}
+
+// The column of a field's row that takes the dialog's width: the box beside
+// a label, else the list or combo box under its radio or label.
+int WideColumn(const Field& field) {
+  switch (field.kind) {
+    case FieldKind::Integer:
+    case FieldKind::Real:
+    case FieldKind::InputPath:
+    case FieldKind::OutputPath:
+      return 1;
+    case FieldKind::Text:
+      return field.multiLine ? 0 : 1;
+    default:
+      return 0;
+  }
+}
+
 QComboBox* ItemCombo(const std::vector<CItem*>& items, const CItem* selected, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   for (const CItem* item : items) combo->addItem(Text(item->name));
@@ -50,13 +76,13 @@ FormDialog::FormDialog(Command& command, Form& form, const CommandContext& conte
                        Workbench& workbench, QWidget* parent)
     : QDialog(parent), command_(command), form_(form), context_(context), workbench_(workbench) {
   setWindowTitle(Text(command.caption()));
-  setMinimumWidth(420);
   build();
   applyEnabling();
 }
 
 void FormDialog::build() {
   auto* layout = new QVBoxLayout(this);
+  KeepCaptionWhole(*layout, kMinimumWidth);
   // A note, not a refusal: the tool may be installed before OK is pressed.
   if (const auto note = MissingToolNote(command_, context_.installation.toolFolder)) {
     auto* label = new QLabel(Text(*note), this);
@@ -122,8 +148,8 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
   auto* row = new QWidget(parent);
   auto* grid = new QGridLayout(row);
   grid->setContentsMargins(0, 0, 0, 0);
-  // Lists and boxes take the width; buttons and units keep theirs.
-  grid->setColumnStretch(field.kind == FieldKind::Integer || field.kind == FieldKind::Real ? 1 : 0, 1);
+  // Lists and boxes take the width; labels, buttons and units keep theirs.
+  grid->setColumnStretch(WideColumn(field), 1);
   Controls& controls = controls_[field.key];
   const auto browseButton = [&](QLineEdit* edit) {
     auto* button = new QPushButton(QStringLiteral("..."), row);
@@ -143,7 +169,7 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
       }
       controls.buttons[static_cast<std::size_t>(field.number == 1 ? 1 : 0)]->setChecked(true);
       controls.main = ItemCombo(field.candidates, field.item, row);
-      controls.path = new QLineEdit(Text(field.text), row);
+      controls.path = PathBox(field.text, row);
       controls.browse = browseButton(controls.path);
       grid->addWidget(controls.buttons[0], 0, 0, 1, 2);
       grid->addWidget(controls.main, 1, 0, 1, 2);
@@ -184,7 +210,7 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
     case FieldKind::InputPath:
     case FieldKind::OutputPath: {
       if (!field.label.empty()) grid->addWidget(new QLabel(Text(field.label), row), 0, 0);
-      controls.path = new QLineEdit(Text(field.text), row);
+      controls.path = PathBox(field.text, row);
       controls.main = controls.path;
       grid->addWidget(controls.path, 0, 1);
       if (field.kind != FieldKind::Text) grid->addWidget(controls.browse = browseButton(controls.path), 0, 2);
@@ -236,34 +262,11 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
 }
 
 void FormDialog::browse(Field& field, QLineEdit* edit) {
-  Platform& platform = context_.platform;
-  const Picker& picker = field.picker;
-  const std::string filter = picker.filter.empty() ? "All Files (*.*)|*.*||" : picker.filter;
-  const std::string current = Bytes(edit->text());
-  if (picker.folder) {
-    edit->setText(Text(BrowseForFolder(platform, current)));
-    return;
-  }
-  if (field.kind == FieldKind::OutputPath) {
-    bool prompt = true;
-    if (!picker.noOverwritePromptWhenChecked.empty()) {
-      const auto check = controls_.find(picker.noOverwritePromptWhenChecked);
-      prompt = check == controls_.end() || !static_cast<QCheckBox*>(check->second.main)->isChecked();
-    }
-    if (const auto path = platform.saveFile(filter, picker.defaultExt, prompt)) edit->setText(Text(*path));
-    return;
-  }
-  // The picker starts where the path in the box lies.
-  const auto paths = platform.openFiles(filter, FolderOf(current), picker.multi);
-  if (paths.empty()) return;
-  std::string text;
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    text += paths[i];
-    if (picker.multi && (picker.separatorAfterLast || i + 1 < paths.size())) {
-      text += picker.multiSeparator;
-    }
-  }
-  edit->setText(Text(text));
+  transfer();  // the picker reads the check box that spares the overwrite question
+  const auto text = PickFieldPath(form_, field, Bytes(edit->text()), context_.project);
+  if (!text) return;
+  edit->setText(Text(*text));
+  ShowPathStart(edit);
 }
 
 void FormDialog::applyEnabling() {
@@ -335,6 +338,7 @@ void FormDialog::showValue(const Field& field) {
     case FieldKind::InputPath:
     case FieldKind::OutputPath:
       controls.path->setText(Text(field.text));
+      ShowPathStart(controls.path);
       break;
     case FieldKind::SourcePair:
     case FieldKind::ItemList:

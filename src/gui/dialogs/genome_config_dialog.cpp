@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_layout.h"
+
 namespace korvan::gui {
 
 namespace {
@@ -21,6 +23,7 @@ CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent)
     : QDialog(parent), logic_(project), genomes_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("Genome Database Configurations"));
   auto* layout = new QVBoxLayout(this);
+  KeepCaptionWhole(*layout);
   auto* genomeGroup = new QGroupBox(QStringLiteral("Genome"), this);
   (new QVBoxLayout(genomeGroup))->addWidget(genomes_);
   layout->addWidget(genomeGroup);

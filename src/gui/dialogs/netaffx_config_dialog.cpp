@@ -8,6 +8,7 @@
 
 #include "annotation/annotation_source_choice.h"
 #include "commands/folder_pickers.h"
+#include "dialogs/dialog_layout.h"
 #include "install/installation.h"
 #include "platform.h"
 
@@ -28,6 +29,7 @@ CNetAffxConfigDlg::CNetAffxConfigDlg(Platform& platform, const Installation& ins
       password_(new QLineEdit(this)) {
   setWindowTitle(QStringLiteral("NetAffx Configuration"));
   setMinimumWidth(480);
+  ShowPathStart(folder_);
   identifier_->setText(Text(installation.netAffxUserName.empty() ? installation.netAffxId
                                                                  : installation.netAffxUserName));
   password_->setEchoMode(QLineEdit::Password);
@@ -40,6 +42,7 @@ CNetAffxConfigDlg::CNetAffxConfigDlg(Platform& platform, const Installation& ins
   connect(browse, &QPushButton::clicked, this, [this] {
     folder_->setText(Text(BrowseForFolder(platform_, Bytes(folder_->text()),
                                           "Choose the Download Directory")));
+    ShowPathStart(folder_);
   });
   grid->addWidget(browse, 0, 2);
   grid->addWidget(new QLabel(QStringLiteral("NetAffx user name:"), this), 1, 0);

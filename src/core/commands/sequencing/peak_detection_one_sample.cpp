@@ -26,7 +26,7 @@ class OneSamplePeakDetectionCommand : public Command {
   Form DeclareForm() const override {
     Form form;
     form.Add(BarSourcePair("RegionFile", "1. Choose a BAR File that Contains Alignment Info."));
-    AddExportFolderAndTitle(form);
+    AddExportFolderAndTitle(form, kChooseOutputFolder);
     form.Add(IntegerBox("nW", "Window Size W =", 100, "bp"));
     form.Add(IntegerBox("nC", "Cutoff C >=", 10, "reads"));
     form.Add(IntegerBox("nS", "Step Size S =", 25, "bp"));

@@ -31,7 +31,7 @@ class TwoSamplePeakDetectionCommand : public Command {
     Form form;
     form.Add(BarSourcePair("PosRegionFile", "1. Choose the Positive Alignment BAR File"));
     form.Add(BarSourcePair("NegRegionFile", "2. Choose the Negative Alignment BAR File"));
-    AddExportFolderAndTitle(form);
+    AddExportFolderAndTitle(form, kChooseOutputFolder);
     Field fdr;
     fdr.kind = FieldKind::InputPath;
     fdr.key = "FDRFile";

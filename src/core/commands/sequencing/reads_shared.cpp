@@ -73,9 +73,10 @@ std::optional<std::string> TakeBarPath(const Field& source, const char* missing,
   return std::nullopt;
 }
 
-void AddExportFolderAndTitle(Form& form) {
+void AddExportFolderAndTitle(Form& form, std::string chooserTitle) {
   Picker folder;
   folder.folder = true;
+  folder.chooserTitle = std::move(chooserTitle);
   form.Add(OutputBox("ExportFolder", {}, folder)).label = "Export Folder =";
   Field title;
   title.kind = FieldKind::Text;

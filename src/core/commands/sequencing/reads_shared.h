@@ -56,8 +56,10 @@ struct PeakLabels {
   const char* reverseCutoff;
 };
 
-// "Export Folder =" and "Project Title =".
-void AddExportFolderAndTitle(Form& form);
+// "Export Folder =" and "Project Title =". With a chooser title the folder
+// is picked in the folder browser so titled.
+inline constexpr const char* kChooseOutputFolder = "Choose Output Folder";
+void AddExportFolderAndTitle(Form& form, std::string chooserTitle = {});
 // The boundary refinement and the single-strand filter with its two
 // cut-offs, which only that filter enables.
 void AddRefineAndFilter(Form& form, const PeakLabels& labels);
