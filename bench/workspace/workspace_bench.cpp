@@ -20,17 +20,22 @@ struct SilentPlatform : korvan::Platform {
   std::vector<std::string> openFiles(const std::string&, const std::string&, bool) override {
     return {};
   }
-  std::optional<std::string> saveFile(const std::string&, const std::string&, bool) override {
+  std::optional<std::string> saveFile(const std::string&, const std::string&, bool,
+                                      const std::string&) override {
     return std::nullopt;
   }
   std::optional<std::string> chooseFolder(const std::string&, const std::string&) override {
     return std::nullopt;
   }
   bool copyToClipboard(const std::string&) override { return false; }
-  void shellOpen(const std::string&) override {}
-  void openUrl(const std::string&) override {}
-  bool launchHidden(const std::string&, const std::string&) override { return false; }
+  bool shellOpen(const std::string&) override { return false; }
+  bool openUrl(const std::string&) override { return false; }
+  bool launchHidden(const std::string&, const std::vector<std::string>&,
+                    const std::string&) override {
+    return false;
+  }
   void openTable(const std::string&, korvan::TableKind, korvan::CKorvanProject&) override {}
+  void openText(const std::string&) override {}
   void refreshViews(korvan::CKorvanProject&) override {}
 };
 

@@ -8,6 +8,7 @@
 
 #include "browser/region_display.h"
 #include "commands/command_ids.h"
+#include "paths/paths.h"
 #include "project_document.h"
 #include "table/display_region.h"
 #include "table/table_document.h"
@@ -73,8 +74,10 @@ void TableWindow::showSortIndicator() {
 }
 
 void TableWindow::saveAs() {
+  // Starts beside the table: the copy usually belongs with its source.
   const auto path = workbench_.platform().saveFile(
-      "Tab-delimited text (*.txt)|*.txt|All Files (*.*)|*.*||", "txt", true);
+      "Tab-delimited text (*.txt)|*.txt|All Files (*.*)|*.*||", "txt", true,
+      FolderOf(document_->path()));
   if (path) SaveShownTable(*document_, *path, workbench_.platform());
 }
 
