@@ -10,6 +10,7 @@
 #include "explorer_window.h"
 #include "project/project.h"
 #include "project_document.h"
+#include "table_window.h"
 #include "workbench.h"
 
 namespace {
@@ -22,24 +23,35 @@ constexpr int kScreenshotHeight = 700;
 constexpr int kScreenshotDelayMs = 500;  // lets the windows lay themselves out
 
 // The picture shows the workspace named on the command line in front, its
-// tree open, and its first region file as a table.
+// tree open, and its first region file as a table beside the tree.
 void ShowWorkspace(korvan::gui::Workbench& workbench) {
   if (workbench.projects().empty()) return;
   korvan::gui::ProjectDocument& document = *workbench.projects().front();
-  const auto regions = document.project().RegionsCOD();
-  if (!regions.empty()) {
-    workbench.openTable(regions.front()->filePath, korvan::TableKind::COD, &document.project());
-  }
   korvan::gui::ExplorerWindow* explorer = document.explorer();
-  if (explorer == nullptr) return;
+  auto* explorerWindow =
+      explorer != nullptr ? qobject_cast<QMdiSubWindow*>(explorer->parentWidget()) : nullptr;
+  if (explorerWindow == nullptr) return;
   explorer->tree()->expandAll();
-  if (auto* window = qobject_cast<QMdiSubWindow*>(explorer->parentWidget())) {
-    window->mdiArea()->setActiveSubWindow(window);
+  const auto regions = document.project().RegionsCOD();
+  korvan::gui::TableWindow* table =
+      regions.empty() ? nullptr
+                      : workbench.openTable(regions.front()->filePath, korvan::TableKind::COD,
+                                            &document.project());
+  auto* tableWindow =
+      table != nullptr ? qobject_cast<QMdiSubWindow*>(table->parentWidget()) : nullptr;
+  if (tableWindow != nullptr) {
+    const QRect tree = explorerWindow->geometry();
+    const QSize area = explorerWindow->mdiArea()->viewport()->size();
+    tableWindow->setGeometry(tree.right() + 1, tree.top(), area.width() - tree.right() - 1,
+                             tree.height());
   }
+  explorerWindow->mdiArea()->setActiveSubWindow(explorerWindow);
 }
 
 void TakeScreenshotSoon(korvan::gui::Workbench& workbench, const QString& file) {
   workbench.mainWidget()->resize(kScreenshotWidth, kScreenshotHeight);
+  // The work area takes its new size once the events of the resize are seen.
+  QApplication::processEvents();
   ShowWorkspace(workbench);
   QTimer::singleShot(kScreenshotDelayMs, &workbench, [&workbench, file] {
     const bool saved = workbench.mainWidget()->grab().save(file, "PNG");
