@@ -20,11 +20,9 @@
 
 #include "commands/command_flow.h"
 #include "commands/field_pickers.h"
-#include "commands/folder_pickers.h"
 #include "commands/tool_check.h"
 #include "dialogs/dialog_layout.h"
 #include "install/installation.h"
-#include "paths/paths.h"
 #include "dialogs/genome_config_dialog.h"
 #include "platform.h"
 #include "project/project.h"
