@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "simplex_steps.hpp"
+
 namespace breakfit {
 
 void COptimise::drive(std::vector<ParameterList*> lists)
@@ -135,6 +137,7 @@ void COptimise::buildSimplex(double step)
         evaluate(vertex(k), values_[k]);
         progressTick();
     }
+    ranking_.clear();
     recomputeSum();
 }
 
@@ -150,12 +153,9 @@ void COptimise::recomputeSum()
 
 void COptimise::replace(int index, const double* x, double value)
 {
-    double* v = vertex(index);
-    for (int i = 0; i < n_; ++i) {
-        sum_[i] += x[i] - v[i];
-        v[i] = x[i];
-    }
+    moveVertex(sum_.data(), vertex(index), x, n_);
     values_[index] = value;
+    ranking_.replaced(index, value);
     // The running sum drifts by rounding with every update; rebuilding it
     // every n+1 replacements bounds the drift at O(n) amortised cost.
     if (++replacements_ > n_) recomputeSum();
@@ -172,44 +172,21 @@ void COptimise::crossover(const double* g, const double* e, double* out)
     }
 }
 
-void COptimise::reflect(const double* sum, const double* w, double* centroid, double* reflected) const
-{
-    for (int i = 0; i < n_; ++i) {
-        centroid[i] = (sum[i] - w[i]) / n_;
-        reflected[i] = 2.0 * centroid[i] - w[i];
-    }
-}
-
-// Fills the lanes: lane 0 is this iteration's reflection (already in
-// centroid_ and reflected_), lane j the reflection of the iteration after
-// lane j-1's point replaced its worst vertex, taken as the new lowest value
-// (what nearly all accepted reflections become). The vertex sum follows with
-// the same operations replace() uses; the chain stops where replace() would
-// rebuild the sum. Every lane's objective is then computed at once.
+// Fills the lanes: lane 0 is this iteration's reflection, lane j the
+// reflection of the iteration after lane j-1's point replaced its worst
+// vertex, taken as the new lowest value (what nearly all accepted reflections
+// become), so the vertices replaced next are the following highest ones. A
+// wrong guess only costs the lanes after it: the real iteration checks the
+// worst it finds. The vertex sum follows with the same operations replace()
+// uses; the chain stops where replace() would rebuild the sum. Every lane's
+// objective is then computed at once.
 void COptimise::speculate(int worst)
 {
     const std::size_t n = static_cast<std::size_t>(n_);
-    std::copy(centroid_.begin(), centroid_.end(), laneCentroids_.begin());
-    std::copy(reflected_.begin(), reflected_.end(), lanePoints_.begin());
+    reflectThrough(sum_.data(), vertex(worst), n_, laneCentroids_.data(), lanePoints_.data());
     laneWorst_[0] = worst;
-    // Each accepted reflection nearly always falls below the next highest
-    // values, so the vertices replaced next are the following highest ones
-    // (first index on ties), found in one pass. A wrong guess only costs the
-    // lanes after it: the real iteration checks the worst it finds.
-    int order[kLanes];
-    double top[kLanes];
-    int known = 0;
-    for (int k = 0; k <= n_; ++k) {
-        const double v = values_[k];
-        if (k == worst || !(v > 0.0) || (known == kLanes - 1 && !(v > top[known - 1]))) continue;
-        int at = known < kLanes - 1 ? known++ : known - 1;
-        for (; at > 0 && v > top[at - 1]; --at) {
-            top[at] = top[at - 1];
-            order[at] = order[at - 1];
-        }
-        top[at] = v;
-        order[at] = k;
-    }
+    // The worst is the ranking's first entry, unless no value is positive.
+    const int known = ranking_.size() > 0 && ranking_.index(0) == worst ? ranking_.size() - 1 : 0;
     int count = 1;
     if (replacements_ + 1 <= n_) std::copy(sum_.begin(), sum_.end(), specSum_.begin());
     // The vertex at index k once lanes 0..done-1 have replaced theirs.
@@ -220,12 +197,10 @@ void COptimise::speculate(int worst)
     };
     for (; count < kLanes && count <= known && replacements_ + count <= n_; ++count) {
         const int previous = laneWorst_[count - 1];
-        const double* old = vertexAfter(previous, count - 1);
-        const double* x = lanePoints_.data() + (count - 1) * n;
-        for (int i = 0; i < n_; ++i) specSum_[i] += x[i] - old[i];
-        laneWorst_[count] = order[count - 1];
-        reflect(specSum_.data(), vertexAfter(laneWorst_[count], count), laneCentroids_.data() + count * n,
-                lanePoints_.data() + count * n);
+        moveSum(specSum_.data(), lanePoints_.data() + (count - 1) * n, vertexAfter(previous, count - 1), n_);
+        laneWorst_[count] = ranking_.index(count);
+        reflectThrough(specSum_.data(), vertexAfter(laneWorst_[count], count), n_, laneCentroids_.data() + count * n,
+                       lanePoints_.data() + count * n);
     }
     const double* points[kLanes];
     for (int j = 0; j < count; ++j) points[j] = lanePoints_.data() + j * n;
@@ -253,6 +228,7 @@ bool COptimise::stall()
             evaluate(v, values_[j]);
             if (values_[j] == bestValue_) progressTick();
         }
+        ranking_.clear();
         recomputeSum();
         std::printf("finished AVERAGING\n");
     } else {
@@ -299,7 +275,22 @@ void COptimise::optimise()
     bool stop = false;
     while (!stop) {
         double worstValue, secondValue;
-        const int worst = findWorst(values_.data(), n_, worstValue, secondValue);
+        int worst;
+        if (!useLanes) {
+            worst = findWorst(values_.data(), n_, worstValue, secondValue);
+        } else if (!ranking_.worst(worst, worstValue, secondValue)) {
+            ranking_.scan(values_.data(), n_);
+            ranking_.worst(worst, worstValue, secondValue);
+        }
+#ifndef NDEBUG
+        if (useLanes) {
+            // Test builds check the ranking against the scan it stands in for.
+            double scannedWorst, scannedSecond;
+            assert(findWorst(values_.data(), n_, scannedWorst, scannedSecond) == worst);
+            assert(std::memcmp(&scannedWorst, &worstValue, sizeof(double)) == 0);
+            assert(std::memcmp(&scannedSecond, &secondValue, sizeof(double)) == 0);
+        }
+#endif
         if (evaluations_ >= kMaxEvaluations) stop = true;
         if (idleLimit > 0 && evaluations_ - lastStall_ >= idleLimit && !stop) {
             stop = true;
@@ -308,36 +299,39 @@ void COptimise::optimise()
         if (bestValue_ < 0.0) break;
 
         const double* w = vertex(worst);
-        // The next lane holds this iteration's reflection when every earlier
-        // lane of the batch replaced its worst vertex and the worst is the
-        // one that lane assumed: vertices and sum are then what it assumed.
-        if (useLanes && chainIntact_ && laneNext_ < laneCount_ && laneWorst_[laneNext_] == worst) {
-            std::copy_n(laneCentroids_.data() + laneNext_ * n, n, centroid_.begin());
-            std::copy_n(lanePoints_.data() + laneNext_ * n, n, reflected_.begin());
+        const double* centroid = centroid_.data();
+        const double* reflected = reflected_.data();
+        if (useLanes) {
+            // The next lane holds this iteration's reflection when every
+            // earlier lane of the batch replaced its worst vertex and the
+            // worst is the one that lane assumed: vertices and sum are then
+            // what it assumed. Otherwise a new batch starts here.
+            if (!(chainIntact_ && laneNext_ < laneCount_ && laneWorst_[laneNext_] == worst)) speculate(worst);
+            centroid = laneCentroids_.data() + laneNext_ * n;
+            reflected = lanePoints_.data() + laneNext_ * n;
 #ifndef NDEBUG
             // Test builds check the reasoning above against the plain step.
-            reflect(sum_.data(), w, expanded_.data(), trial_.data());
-            assert(std::memcmp(trial_.data(), reflected_.data(), n * sizeof(double)) == 0);
+            reflectThrough(sum_.data(), w, n_, expanded_.data(), trial_.data());
+            assert(std::memcmp(trial_.data(), reflected, n * sizeof(double)) == 0);
 #endif
+            pendingLane_ = laneNext_++;
         } else {
-            reflect(sum_.data(), w, centroid_.data(), reflected_.data());
-            if (useLanes) speculate(worst);
+            reflectThrough(sum_.data(), w, n_, centroid_.data(), reflected_.data());
         }
-        if (useLanes) pendingLane_ = laneNext_++;
         chainIntact_ = false;
         double reflectedValue;
-        if (evaluate(reflected_.data(), reflectedValue)) {
+        if (evaluate(reflected, reflectedValue)) {
             progressTick();
-            for (int i = 0; i < n_; ++i) expanded_[i] = 2.0 * reflected_[i] - centroid_[i];
+            expandBeyond(reflected, centroid, n_, expanded_.data());
             double expandedValue;
             if (!evaluate(expanded_.data(), expandedValue)) {
-                replace(worst, reflected_.data(), reflectedValue);
+                replace(worst, reflected, reflectedValue);
                 chainIntact_ = true;
                 continue;
             }
             progressTick();
             std::printf(".");
-            crossover(centroid_.data(), expanded_.data(), trial_.data());
+            crossover(centroid, expanded_.data(), trial_.data());
             double crossValue;
             if (evaluate(trial_.data(), crossValue)) {
                 progressTick();
@@ -348,12 +342,12 @@ void COptimise::optimise()
             continue;
         }
         if (reflectedValue <= secondValue) {
-            replace(worst, reflected_.data(), reflectedValue);
+            replace(worst, reflected, reflectedValue);
             chainIntact_ = true;
             continue;
         }
-        if (reflectedValue < worstValue) replace(worst, reflected_.data(), reflectedValue);
-        for (int i = 0; i < n_; ++i) trial_[i] = 0.5 * centroid_[i] + 0.5 * w[i];
+        if (reflectedValue < worstValue) replace(worst, reflected, reflectedValue);
+        contractTowards(centroid, w, n_, trial_.data());
         double contractedValue;
         evaluate(trial_.data(), contractedValue);
         if (contractedValue <= worstValue) replace(worst, trial_.data(), contractedValue);

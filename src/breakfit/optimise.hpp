@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "highest_values.hpp"
+
 namespace breakfit {
 
 // Fixed generator yielding 0..32767, never seeded, so every run and every
@@ -98,7 +100,6 @@ private:
     void recomputeSum();
     void replace(int index, const double* x, double value);
     bool stall();
-    void reflect(const double* sum, const double* w, double* centroid, double* reflected) const;
     void speculate(int worst);
     void crossover(const double* g, const double* e, double* out);
 
@@ -122,6 +123,7 @@ private:
     int laneWorst_[kLanes] = {};
     ObjectivePair lanePairs_[kLanes];
     int laneCount_ = 0, laneNext_ = 0;
+    HighestValues ranking_;  // kept with the lanes only
     int pendingLane_ = -1;     // the lane holding the point evaluate() gets next
     bool chainIntact_ = false; // the last iteration replaced its worst by its reflection
 };

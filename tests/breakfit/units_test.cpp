@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "fitter.hpp"
+#include "highest_values.hpp"
 #include "model.hpp"
 #include "optimise.hpp"
 #include "outputs.hpp"
@@ -201,6 +204,50 @@ TEST(BreakfitSimplex, WorstVertexIsTheFirstHighestAndSecondTheHighestOfTheRest)
         EXPECT_EQ(worst, scan(v, expectedWorst, expectedSecond)) << testing::PrintToString(v);
         EXPECT_EQ(std::memcmp(&worstValue, &expectedWorst, sizeof(double)), 0) << testing::PrintToString(v);
         EXPECT_EQ(std::memcmp(&secondValue, &expectedSecond, sizeof(double)), 0) << testing::PrintToString(v);
+    }
+}
+
+TEST(BreakfitSimplex, RankingFollowsReplacementsAsAFreshScanWould)
+{
+    // Values drawn from few distinct ones (ties everywhere), with zeros,
+    // negatives and NaN, which are never ranked; replacements at the worst
+    // vertex as the simplex makes them, and anywhere else.
+    const double nan = std::nan("");
+    const double pool[] = {3.0, 1.0, 2.0, 0.0, -1.0, nan, 5.0, 2.0, 1e-300, HUGE_VAL, 4.0};
+    Random15 random;
+    auto draw = [&] { return pool[random.next() % std::size(pool)]; };
+    for (const int n : {0, 1, 2, 7, 40, 130}) {
+        std::vector<double> values(n + 1);
+        for (double& v : values) v = draw();
+        HighestValues ranking;
+        ranking.scan(values.data(), n);
+        for (int step = 0; step < 3000; ++step) {
+            double worstValue, secondValue, expectedWorst, expectedSecond;
+            int worst = -1;
+            ASSERT_TRUE(ranking.worst(worst, worstValue, secondValue));
+            const int expected = findWorst(values.data(), n, expectedWorst, expectedSecond);
+            ASSERT_EQ(worst, expected) << n << " " << step;
+            ASSERT_EQ(std::memcmp(&worstValue, &expectedWorst, sizeof(double)), 0) << n << " " << step;
+            ASSERT_EQ(std::memcmp(&secondValue, &expectedSecond, sizeof(double)), 0) << n << " " << step;
+            // Every rank: positive values only, higher first, first index
+            // among equal values.
+            std::vector<int> order;
+            for (int k = 0; k <= n; ++k)
+                if (values[k] > 0.0) order.push_back(k);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return values[a] > values[b]; });
+            ASSERT_EQ(ranking.size(), static_cast<int>(order.size())) << n << " " << step;
+            for (int rank = 0; rank < ranking.size(); ++rank) ASSERT_EQ(ranking.index(rank), order[rank]) << n;
+            const int at = random.next() % 3 == 0 ? random.next() % (n + 1) : expected;
+            values[at] = draw();
+            ranking.replaced(at, values[at]);
+        }
+        // A forgotten ranking answers nothing until it is scanned again.
+        ranking.clear();
+        int worst;
+        double worstValue, secondValue;
+        EXPECT_FALSE(ranking.worst(worst, worstValue, secondValue));
+        ranking.replaced(0, 7.0);
+        EXPECT_EQ(ranking.size(), 0);
     }
 }
 
