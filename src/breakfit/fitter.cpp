@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exact.hpp"
+#include "simplex_steps.hpp"
 
 namespace breakfit {
 
@@ -91,50 +92,74 @@ ObjectivePair breakListOptimiser::objective()
 
 namespace {
 constexpr int kLanes = COptimise::kLanes;
-using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+// Lanes go four to a vector (one AVX2 register), the vectors of a call side
+// by side as independent chains, which the processor overlaps.
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+constexpr int kQuads = kLanes / 4;
+static_assert(kLanes % 4 == 0);
 
 // objective()'s operations, in its order, on every lane at once, so each
 // lane's result is objective()'s to the bit (no fused multiply-adds on either
-// side). A processor with wide vectors runs the lanes in one instruction.
-__attribute__((target_clones("avx2", "default"))) void evaluateLanes(const double* parameters, const double* model,
-                                                                     const double* observed, const double* weight,
-                                                                     std::size_t n, double carry, double* total,
-                                                                     double* error)
+// side).
+BREAKFIT_WIDE void evaluateLanes(const double* parameters, const double* model, const double* observed,
+                                 const double* weight, std::size_t n, double carry, double* total, double* error)
 {
-    Lanes a = Lanes{} + carry, penalty = {}, sum = {};
-    const Lanes zero = {};
-    for (std::size_t i = 0; i < n; ++i) {
-        Lanes p;
-        std::memcpy(&p, parameters + i * kLanes, sizeof p);
-        const Lanes predicted = model[i] * (p + a);
-        const Lanes diff = predicted - observed[i];
-        sum += weight[i] * (diff * diff);
-        // Adding +0 where objective() adds nothing changes nothing: the
-        // penalty starts at +0 and only grows.
-        penalty += p < zero ? 10.0 * p * p : zero;
-        a = p + a - predicted;
+    const Quad zero = {};
+    Quad a[kQuads], penalty[kQuads], sum[kQuads];
+    for (int q = 0; q < kQuads; ++q) {
+        a[q] = zero + carry;
+        penalty[q] = sum[q] = zero;
     }
-    const Lanes all = penalty + sum;
-    std::memcpy(total, &all, sizeof all);
-    std::memcpy(error, &sum, sizeof sum);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int q = 0; q < kQuads; ++q) {
+            Quad p;
+            std::memcpy(&p, parameters + i * kLanes + q * 4, sizeof p);
+            const Quad predicted = model[i] * (p + a[q]);
+            const Quad diff = predicted - observed[i];
+            sum[q] += weight[i] * (diff * diff);
+            // Adding +0 where objective() adds nothing changes nothing: the
+            // penalty starts at +0 and only grows.
+            penalty[q] += p < zero ? 10.0 * p * p : zero;
+            a[q] = p + a[q] - predicted;
+        }
+    }
+    for (int q = 0; q < kQuads; ++q) {
+        const Quad all = penalty[q] + sum[q];
+        std::memcpy(total + q * 4, &all, sizeof all);
+        std::memcpy(error + q * 4, &sum[q], sizeof sum[q]);
+    }
+}
+
+// Coordinate k of every lane's point into its slot of the position-major
+// parameters.
+BREAKFIT_WIDE void fillLanes(const double* const* lane, const std::size_t* slots, std::size_t count, double* parameters)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        for (int q = 0; q < kQuads; ++q) {
+            const double* const* l = lane + q * 4;
+            const Quad p = {l[0][k], l[1][k], l[2][k], l[3][k]};
+            std::memcpy(parameters + slots[k] + q * 4, &p, sizeof p);
+        }
 }
 }  // namespace
 
 void breakListOptimiser::objectiveLanes(const double* const* points, int count, ObjectivePair* out)
 {
     const std::size_t n = parameters_.size();
+    const std::vector<Parameter*>& coordinates = this->coordinates();
     if (laneParameters_.size() != n * kLanes) {
         // Fixed parameters once per window; the fitted ones are set per call.
         laneParameters_.resize(n * kLanes);
         for (std::size_t i = 0; i < n; ++i)
             for (int j = 0; j < kLanes; ++j) laneParameters_[i * kLanes + j] = parameters_[i].value;
+        laneSlots_.resize(coordinates.size());
+        for (std::size_t k = 0; k < coordinates.size(); ++k)
+            laneSlots_[k] = static_cast<std::size_t>(coordinates[k] - parameters_.data()) * kLanes;
     }
-    const std::vector<Parameter*>& coordinates = this->coordinates();
-    for (std::size_t k = 0; k < coordinates.size(); ++k) {
-        double* slot = laneParameters_.data() + (coordinates[k] - parameters_.data()) * kLanes;
-        // Unused lanes repeat the first point; their results are dropped.
-        for (int j = 0; j < kLanes; ++j) slot[j] = points[j < count ? j : 0][k];
-    }
+    // Unused lanes repeat the first point; their results are dropped.
+    const double* lane[kLanes];
+    for (int j = 0; j < kLanes; ++j) lane[j] = points[j < count ? j : 0];
+    fillLanes(lane, laneSlots_.data(), laneSlots_.size(), laneParameters_.data());
     double total[kLanes], error[kLanes];
     evaluateLanes(laneParameters_.data(), model_.data(), observed_.data(), weight_.data(), n, carry_, total, error);
     for (int j = 0; j < count; ++j) out[j] = {total[j], error[j]};

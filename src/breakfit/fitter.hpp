@@ -42,6 +42,7 @@ private:
     ParameterList parameters_;
     std::vector<double> model_, observed_, weight_, predicted_;
     std::vector<double> laneParameters_;  // position-major, kLanes values per position
+    std::vector<std::size_t> laneSlots_;   // each coordinate's first value in laneParameters_
 };
 
 }  // namespace breakfit

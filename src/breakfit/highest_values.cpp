@@ -25,7 +25,7 @@ void HighestValues::replaced(int index, double value)
     while (at < size_ && first[at].index != index) ++at;
     if (at < size_) {
         // Out with the old value: the entries above it move down one.
-        std::memmove(first + 1, first, at * sizeof(Entry));
+        if (at > 0) std::memmove(first + 1, first, at * sizeof(Entry));
         ++start_;
         --size_;
     }
@@ -36,7 +36,15 @@ void HighestValues::replaced(int index, double value)
     }
     first = buffer_.data() + start_;
     const Entry entry{value, index};
-    Entry* place = std::upper_bound(first, first + size_, entry, above);
+    // The first entry that ranks below the new one, found without branches:
+    // where new values land is too random for a branch predictor.
+    Entry* place = first;
+    for (int length = size_; length > 1;) {
+        const int half = length / 2;
+        place = above(place[half - 1], entry) ? place + half : place;
+        length -= half;
+    }
+    if (size_ > 0 && above(*place, entry)) ++place;
     std::memmove(place + 1, place, (first + size_ - place) * sizeof(Entry));
     *place = entry;
     ++size_;

@@ -30,7 +30,7 @@ private:
     // Higher value first; the first index among equal values.
     static bool above(const Entry& a, const Entry& b)
     {
-        return a.value > b.value || (a.value == b.value && a.index < b.index);
+        return (a.value > b.value) | ((a.value == b.value) & (a.index < b.index));
     }
 
     // The ranking is buffer_[start_, start_ + size_): the highest leaves by
