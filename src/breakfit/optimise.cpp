@@ -174,10 +174,13 @@ void COptimise::crossover(const double* g, const double* e, double* out)
 
 // Fills the lanes: lane 0 is this iteration's reflection, lane j the
 // reflection of the iteration after lane j-1's point replaced its worst
-// vertex, taken as the new lowest value (what nearly all accepted reflections
-// become), so the vertices replaced next are the following highest ones. A
-// wrong guess only costs the lanes after it: the real iteration checks the
-// worst it finds. The vertex sum follows with the same operations replace()
+// vertex. Which vertex that iteration replaces is a guess: if the accepted
+// value falls below the next highest (what most accepted reflections do), it
+// is the next in rank; if it ties with the highest, as on a flat stretch
+// where one vertex flips back and forth at the same value, it is the same
+// vertex again. The last accepted reflection shows which of the two is
+// happening. A wrong guess only costs the lanes after it: the real iteration
+// checks the worst it finds. The vertex sum follows with the same operations replace()
 // uses; the chain stops where replace() would rebuild the sum. Every lane's
 // objective is then computed at once.
 void COptimise::speculate(int worst)
@@ -195,10 +198,10 @@ void COptimise::speculate(int worst)
             if (laneWorst_[j] == k) return lanePoints_.data() + j * n;
         return vertex(k);
     };
-    for (; count < kLanes && count <= known && replacements_ + count <= n_; ++count) {
+    for (; count < kLanes && (repeating_ || count <= known) && replacements_ + count <= n_; ++count) {
         const int previous = laneWorst_[count - 1];
         moveSum(specSum_.data(), lanePoints_.data() + (count - 1) * n, vertexAfter(previous, count - 1), n_);
-        laneWorst_[count] = ranking_.index(count);
+        laneWorst_[count] = repeating_ ? previous : ranking_.index(count);
         reflectThrough(specSum_.data(), vertexAfter(laneWorst_[count], count), n_, laneCentroids_.data() + count * n,
                        lanePoints_.data() + count * n);
     }
@@ -257,7 +260,8 @@ void COptimise::optimise()
     laneCentroids_.resize(kLanes * n);
     laneCount_ = laneNext_ = 0;
     pendingLane_ = -1;
-    chainIntact_ = false;
+    chainIntact_ = repeating_ = false;
+    lastWorst_ = -1;
     // A small simplex rebuilds its vertex sum every few replacements, which
     // cuts the chains short: the lanes then cost more than they save.
     const bool useLanes = lanes && n_ >= kLaneMinimum;
@@ -291,6 +295,8 @@ void COptimise::optimise()
             assert(std::memcmp(&scannedSecond, &secondValue, sizeof(double)) == 0);
         }
 #endif
+        if (chainIntact_) repeating_ = worst == lastWorst_;
+        lastWorst_ = worst;
         if (evaluations_ >= kMaxEvaluations) stop = true;
         if (idleLimit > 0 && evaluations_ - lastStall_ >= idleLimit && !stop) {
             stop = true;

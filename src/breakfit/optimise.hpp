@@ -126,6 +126,8 @@ private:
     HighestValues ranking_;  // kept with the lanes only
     int pendingLane_ = -1;     // the lane holding the point evaluate() gets next
     bool chainIntact_ = false; // the last iteration replaced its worst by its reflection
+    bool repeating_ = false;   // the last accepted reflection left its vertex the worst
+    int lastWorst_ = -1;
 };
 
 }  // namespace breakfit
