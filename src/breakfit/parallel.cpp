@@ -27,21 +27,37 @@ constexpr std::size_t kSmallMap = 4 << 20;
 // summing cost.
 constexpr std::size_t kSmallFile = 32 << 20;
 
-// Cores this process may use that nothing else is running on: its affinity
-// less the 1-minute load average, rounded. Under load a second thread finds
-// no core of its own and was measured slower than one; the number of parts
-// never changes a result, only the time.
-unsigned idleCores()
+// Tasks running on the machine right now besides this one: "procs_running"
+// in /proc/stat counts every runnable task, this thread included. The
+// 1-minute load average is taken only when that cannot be read: on a quiet
+// machine it still holds this program's (or a benchmark's) earlier runs.
+double otherRunningTasks(double usable)
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    if (std::FILE* f = std::fopen("/proc/stat", "r")) {
+        char line[256];
+        long running = -1;
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "procs_running %ld", &running) == 1) break;
+        std::fclose(f);
+        if (running >= 1) return static_cast<double>(running - 1);
+    }
     double load = usable;  // unknown load: take the machine as busy
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
         if (std::fscanf(f, "%lf", &load) != 1) load = usable;
         std::fclose(f);
     }
-    return static_cast<unsigned>(std::max(0.0, std::floor(usable - load + 0.5)));
+    return load;
+}
+
+// Cores this process may use that nothing else is running on, rounded.
+// Under load a second thread finds no core of its own and was measured
+// slower than one; the number of parts never changes a result, only the time.
+unsigned idleCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return static_cast<unsigned>(std::max(0.0, std::floor(usable - otherRunningTasks(usable) + 0.5)));
 }
 
 // The file's bytes from its current position: read where they lie, so each
