@@ -82,22 +82,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "counting on every core: %.3f s (ratio %.2f)\n", countParallel, countParallel / wcAln);
     }
     const double wcMap = timeCommand("wc -l '" + mapPath + "' > /dev/null");
-    genes.clearCounts();
-    start = Clock::now();
-    readAlignmentMap(genes, mapPath);
-    const double countMap = seconds(start);
-    std::fprintf(stderr, "counting: alignment %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
-                 countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
     {
+        // Into a fresh index, as a program run reads it: the genes are loaded
+        // on their first piece, and that is most of the time.
         GeneIndex fresh;
         fresh.open(genesPath);
-        std::FILE* in = std::fopen(mapPath.c_str(), "rb");
         start = Clock::now();
-        const bool parts = readAlignmentMapParallel(fresh, in, 2);
-        const double mapParallel = seconds(start);
-        std::fclose(in);
-        std::fprintf(stderr, "map in two parts: %.4f s (ratio %.2f)%s\n", mapParallel, mapParallel / wcMap,
-                     parts ? "" : " (declined: a gene in both parts)");
+        readAlignmentMap(fresh, mapPath);
+        const double countMap = seconds(start);
+        std::fprintf(stderr, "counting: alignment %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
+                     countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
     }
 
     // What bounds counting, each part timed alone: reading and splitting the

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "alignment.hpp"
 #include "parallel.hpp"
@@ -14,20 +13,11 @@ namespace {
 constexpr std::string_view kMapExtension = ".alnmap";
 constexpr std::size_t kMapHeaderLimit = 9999;
 
-// Loading reads the gene file through the index's one handle: threads
-// reading parts of a map take turns.
-void loadGene(GeneIndex& genes, Gene& gene, std::mutex* loading)
-{
-    if (!loading) return genes.load(gene);
-    const std::lock_guard<std::mutex> lock(*loading);
-    genes.load(gene);
-}
-
 // One "F[:R]" piece of a map line at position index of gene.
-void addPiece(GeneIndex& genes, Gene* gene, std::string_view piece, std::size_t index, std::mutex* loading)
+void addPiece(GeneIndex& genes, Gene* gene, std::string_view piece, std::size_t index)
 {
     if (!gene || piece.empty()) return;
-    if (!gene->loaded) loadGene(genes, *gene, loading);
+    if (!gene->loaded) genes.load(*gene);
     if (index >= gene->forwardCounts.size()) return;  // beyond the gene's end
     const int forward = leadingInt(piece);
     gene->forwardCounts[index] += static_cast<float>(forward);
@@ -52,11 +42,9 @@ const char* shortNumber(const char* p, const char* end, int& value)
     return p == start || p - start > 9 ? nullptr : p;
 }
 
-}  // namespace
-
 // The map writer's own forms, ",", "F:R," and "F,", are taken directly; any
 // other piece goes through addPiece.
-void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t& index, std::mutex* loading)
+void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t& index)
 {
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -83,7 +71,7 @@ void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t
             q = shortNumber(q + 1, end, reverse);
         }
         if (q && q < end && *q == ',') {
-            if (!gene.loaded) loadGene(genes, gene, loading);
+            if (!gene.loaded) genes.load(gene);
             if (index < gene.forwardCounts.size()) {
                 gene.forwardCounts[index] += static_cast<float>(forward);
                 gene.forwardTotal += forward;
@@ -99,7 +87,7 @@ void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t
         const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
         if (!comma) return;
         const char* const pieceEnd = static_cast<const char*>(comma);
-        addPiece(genes, &gene, std::string_view(p, static_cast<std::size_t>(pieceEnd - p)), index++, loading);
+        addPiece(genes, &gene, std::string_view(p, static_cast<std::size_t>(pieceEnd - p)), index++);
         p = pieceEnd + 1;
     }
 }
@@ -108,6 +96,8 @@ std::string_view mapHeaderName(std::string_view line)
 {
     return cutAtLastCr(line.substr(0, kMapHeaderLimit)).substr(1);
 }
+
+}  // namespace
 
 std::string mapPathFor(const std::string& path)
 {
@@ -147,7 +137,6 @@ bool readAlignmentMap(GeneIndex& genes, const std::string& path)
     const int first = std::fgetc(in.get());
     if (first != '>') return true;
     std::ungetc(first, in.get());
-    if (readAlignmentMapParallel(genes, in.get())) return true;
 
     LineReader reader(in.get());
     std::string_view line;

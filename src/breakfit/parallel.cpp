@@ -16,13 +16,10 @@
 #include <vector>
 
 #include "alignment.hpp"
-#include "alnmap.hpp"
 
 namespace breakfit {
 
 namespace {
-constexpr std::size_t kSmallMap = 4 << 20;
-
 // Below this a second part saves less than its own count arrays and the
 // summing cost.
 constexpr std::size_t kSmallFile = 32 << 20;
@@ -126,31 +123,13 @@ std::uint64_t lineStart(const Source& source, std::uint64_t at)
     }
 }
 
-// Where the first line that starts with ">" at or after `at` starts.
-std::uint64_t headerStart(const Source& source, std::uint64_t at)
-{
-    if (at == 0 || at >= source.size()) return std::min(at, source.size());
-    char block[1 << 14];
-    for (std::uint64_t from = at - 1;;) {
-        const std::size_t got = source.read(from, block, sizeof block);
-        if (got < 2) return source.size();
-        // Line ends with a byte after them in this block; the block's last
-        // byte is read again as the next block's first.
-        const char* const last = block + got - 1;
-        for (const char* p = block; (p = static_cast<const char*>(std::memchr(p, '\n', last - p))); ++p)
-            if (p[1] == '>') return from + static_cast<std::uint64_t>(p + 1 - block);
-        from += got - 1;
-    }
-}
-
 // The lines of one part, read in chunks that stay in the second-level cache
 // (a mapping of the whole file was slower: the scan then waits on memory),
-// cut to `limit` characters as LineReader cuts them.
+// cut to kAlignmentLineLimit characters as LineReader cuts them.
 class PartLines {
 public:
-    PartLines(const Source& source, std::uint64_t begin, std::uint64_t end, std::size_t block,
-              std::size_t limit = kAlignmentLineLimit)
-        : source_(source), limit_(limit), at_(begin), stop_(end),
+    PartLines(const Source& source, std::uint64_t begin, std::uint64_t end, std::size_t block)
+        : source_(source), at_(begin), stop_(end),
           buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(end - begin, 1, std::max<std::size_t>(block, 1))))
     {
     }
@@ -192,18 +171,17 @@ public:
 private:
     void keep(const char* text, std::size_t n)
     {
-        if (long_.size() < limit_) long_.append(text, std::min(n, limit_ - long_.size()));
+        if (long_.size() < kAlignmentLineLimit) long_.append(text, std::min(n, kAlignmentLineLimit - long_.size()));
     }
     std::string_view finish(const char* text, std::size_t n)
     {
-        if (!spanning_) return std::string_view(text, std::min(n, limit_));
+        if (!spanning_) return std::string_view(text, std::min(n, kAlignmentLineLimit));
         spanning_ = false;
         keep(text, n);
         return long_;
     }
 
     const Source& source_;
-    std::size_t limit_;
     std::uint64_t at_, stop_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
@@ -466,56 +444,6 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, s
             }
         }
     });
-}
-
-bool readAlignmentMapParallel(GeneIndex& genes, std::FILE* file, unsigned parts, std::size_t block)
-{
-    struct stat st {};
-    if (fileno(file) < 0 || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    const Source source(file);
-    const std::uint64_t size = source.size();
-    if (parts == 0) parts = size < kSmallMap ? 1 : idleCores();
-    if (parts < 2) return false;
-
-    std::vector<std::uint64_t> starts(parts + 1, size);
-    starts[0] = 0;
-    for (unsigned k = 1; k < parts; ++k) starts[k] = std::max(headerStart(source, size * k / parts), starts[k - 1]);
-
-    // Each gene's counts are added in file order only if one part holds all
-    // its sections; a name found in two parts leaves the map to the single
-    // reader.
-    std::vector<std::vector<std::size_t>> named(parts);
-    onThreads(parts, [&](unsigned k) {
-        PartLines lines(source, starts[k], starts[k + 1], block, SIZE_MAX);
-        std::string_view line;
-        while (lines.next(line))
-            if (!line.empty() && line[0] == '>') named[k].push_back(genes.indexOf(mapHeaderName(line)));
-    });
-    std::vector<unsigned> owner(genes.size(), parts);
-    for (unsigned k = 0; k < parts; ++k)
-        for (const std::size_t i : named[k]) {
-            if (i == GeneIndex::npos) continue;
-            if (owner[i] != parts && owner[i] != k) return false;
-            owner[i] = k;
-        }
-
-    std::mutex loading;
-    onThreads(parts, [&](unsigned k) {
-        PartLines lines(source, starts[k], starts[k + 1], block, SIZE_MAX);
-        std::string_view line;
-        std::size_t header = 0, index = 0;
-        Gene* gene = nullptr;
-        while (lines.next(line)) {
-            if (!line.empty() && line[0] == '>') {
-                const std::size_t i = named[k][header++];
-                gene = i == GeneIndex::npos ? nullptr : &genes.gene(i);
-                index = 0;
-                continue;
-            }
-            if (gene) addMapLine(genes, *gene, line, index, &loading);
-        }
-    });
-    return true;
 }
 
 }  // namespace breakfit

@@ -16,12 +16,4 @@ namespace breakfit {
 // blocks, to put part boundaries and block ends anywhere.
 void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts = 0, std::size_t block = 1 << 18);
 
-// Reads a map (a regular file, from its current position, which is a gene
-// header) in parts split at gene headers, each on its own thread, adding to
-// the counts present. Only when no gene appears in two parts, so every
-// count is added in file order; false, with nothing read, when it declines:
-// one part (parts = 0: files under 4 MB or fewer than two idle cores), a
-// gene in two parts, or a file that cannot be read at an offset.
-bool readAlignmentMapParallel(GeneIndex& genes, std::FILE* file, unsigned parts = 0, std::size_t block = 1 << 18);
-
 }  // namespace breakfit
