@@ -115,7 +115,19 @@ int main(int argc, char** argv)
         std::FILE* in = std::fopen(alnPath.c_str(), "rb");
         LineReader reader(in, kAlignmentLineLimit);
         std::string_view line;
-        while (reader.next(line)) slots.push_back(countTotal(locateRead(fresh, parseAlignmentLine(line))));
+        while (reader.next(line)) {
+            const AlignedRead read = parseAlignmentLine(line);
+            const std::size_t i = fresh.indexOf(read.gene);
+            float* slot = nullptr;
+            if (i != GeneIndex::npos) {
+                Gene& gene = fresh.gene(i);
+                if (!gene.loaded) fresh.load(gene);
+                const long long where = read.forward ? read.position : read.position + static_cast<long long>(read.sequence.size());
+                if (where >= 0 && where <= fresh.countedLength(&gene))
+                    slot = &(read.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(where)];
+            }
+            slots.push_back(slot);
+        }
         std::fclose(in);
         start = Clock::now();
         for (float* slot : slots)

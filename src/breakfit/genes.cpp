@@ -45,7 +45,6 @@ bool GeneIndex::open(const std::string& path)
     file_.reset(std::fopen(path.c_str(), "rb"));
     if (!file_) return false;
     genes_.clear();
-    lastSlot_ = nullptr;
     LineReader reader(file_.get());
     std::string_view line;
     bool first = true;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -199,6 +198,7 @@ public:
         for (std::size_t i = 0; i < genes.size(); ++i)
             lengths_[i].store(genes.countedLength(&genes.gene(i)), std::memory_order_relaxed);
     }
+    std::size_t indexOf(std::string_view name, std::uint32_t& hint) const { return genes.indexOf(name, hint); }
     long long length(std::size_t gene)
     {
         long long n = lengths_[gene].load(std::memory_order_acquire);
@@ -218,62 +218,6 @@ public:
 private:
     std::vector<std::atomic<long long>> lengths_;
     std::mutex loading_;
-};
-
-// A part's messages: printed at once by the first part, kept by the others
-// until every part before them has printed. Formatted as printf's "%.*s"
-// would print the name: up to a NUL byte.
-class Messages {
-public:
-    explicit Messages(std::string* kept) : kept_(kept) {}
-    void unknownGene(std::string_view name)
-    {
-        name = name.substr(0, name.find('\0'));
-        if (!kept_) {
-            std::printf("Unable to find gene data for %.*s\n", static_cast<int>(name.size()), name.data());
-            return;
-        }
-        kept_->append("Unable to find gene data for ").append(name).push_back('\n');
-    }
-    void outOfRange(std::string_view name, long long where)
-    {
-        name = name.substr(0, name.find('\0'));
-        if (!kept_) {
-            std::printf("Error %.*s %lld\n", static_cast<int>(name.size()), name.data(), where);
-            return;
-        }
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, where).ptr;
-        kept_->append("Error ").append(name).append(" ").append(digits, end).push_back('\n');
-    }
-
-private:
-    std::string* kept_;
-};
-
-struct Located {
-    std::size_t gene = GeneIndex::npos;
-    bool forward = false;
-    long long index = -1;  // -1: out of range, counted in the total only
-};
-
-// The first part counts straight into the genes.
-class GeneSink {
-public:
-    using Slot = float;
-    explicit GeneSink(GeneIndex& genes) : genes_(genes) {}
-    void prefetch(std::size_t gene) { __builtin_prefetch(&genes_.gene(gene), 1); }
-    Slot* total(const Located& read)
-    {
-        Gene& gene = genes_.gene(read.gene);
-        ++(read.forward ? gene.forwardTotal : gene.reverseTotal);
-        if (read.index < 0) return nullptr;
-        return &(read.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(read.index)];
-    }
-    static void add(Slot& slot) { ++slot; }
-
-private:
-    GeneIndex& genes_;
 };
 
 struct PartCounts {
@@ -323,55 +267,6 @@ void addOnes(float& count, std::uint32_t n)
     for (; n > 0; --n) ++count;  // not met: counting starts from zeros
 }
 
-// Counts a part's lines as countAlignmentFile does, in three stages
-// a few lines apart with prefetching (see there).
-template <class Sink>
-void countPart(Shared& shared, Sink& sink, Messages& messages, PartLines& lines)
-{
-    constexpr std::size_t kDelay = 8;
-    Located located[kDelay] = {};
-    typename Sink::Slot* slots[kDelay] = {};
-    std::size_t n = 0;
-    const auto step = [&](const Located& next) {
-        const std::size_t k = n++ % kDelay;
-        if (slots[k]) Sink::add(*slots[k]);
-        slots[k] = located[k].gene != GeneIndex::npos ? sink.total(located[k]) : nullptr;
-        if (slots[k]) __builtin_prefetch(slots[k], 1);
-        located[k] = next;
-        if (next.gene != GeneIndex::npos) sink.prefetch(next.gene);
-    };
-    // Reads of one gene often come in a row. The name is copied: the line's
-    // bytes are overwritten when the part's buffer is refilled.
-    std::string lastName;
-    std::size_t lastGene = GeneIndex::npos;
-    std::string_view line;
-    while (lines.next(line)) {
-        // A CR LF line end is not part of the read sequence.
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-        const AlignedRead read = parseAlignmentLine(line);
-        std::size_t gene = lastGene;
-        if (gene == GeneIndex::npos || read.gene != lastName) {
-            gene = shared.genes.indexOf(read.gene);
-            if (gene == GeneIndex::npos) {
-                messages.unknownGene(read.gene);
-                step({});
-                continue;
-            }
-            lastName.assign(read.gene);
-            lastGene = gene;
-        }
-        const long long length = shared.length(gene);
-        Located next{gene, read.forward, -1};
-        // A reverse read breaks where it ends.
-        const long long where = read.forward ? read.position : read.position + static_cast<long long>(read.sequence.size());
-        if (where >= 0 && where <= length) next.index = where;
-        else messages.outOfRange(read.gene, where);
-        step(next);
-    }
-    for (std::size_t i = 0; i < 2 * kDelay; ++i) step({});
-}
-
 // Runs work(k) for k = 0 .. count-1, k = 0 on this thread; rethrows the
 // first failure here.
 template <class Work>
@@ -416,13 +311,15 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, s
     for (unsigned k = 1; k < parts; ++k) sinks.emplace_back(shared);
     std::vector<std::string> kept(parts);
     onThreads(parts, [&](unsigned k) {
+        // The first part prints its messages as it goes and counts straight
+        // into the genes.
         Messages messages(k == 0 ? nullptr : &kept[k]);
         PartLines lines(source, starts[k], starts[k + 1], block);
         if (k == 0) {
             GeneSink sink(genes);
-            countPart(shared, sink, messages, lines);
+            countLines(lines, shared, sink, messages);
         } else {
-            countPart(shared, sinks[k - 1], messages, lines);
+            countLines(lines, shared, sinks[k - 1], messages);
         }
     });
     for (const std::string& text : kept) std::fwrite(text.data(), 1, text.size(), stdout);
