@@ -50,7 +50,6 @@ class GeneSink {
 public:
     using Slot = float;
     explicit GeneSink(GeneIndex& genes) : genes_(genes) {}
-    void prefetch(std::size_t gene) { __builtin_prefetch(&genes_.gene(gene), 1); }
     Slot* total(const Located& read)
     {
         Gene& gene = genes_.gene(read.gene);
@@ -66,28 +65,25 @@ private:
 
 // Counts the lines of `lines` (next(std::string_view&) per line) into
 // `sink`, with `genes` naming them (indexOf(name, hint), and length(gene),
-// which loads a gene on first use).
+// which loads a gene on first use). Messages are reported in line order, as
+// they are met.
 //
-// Reads come in any gene order, so both the gene record and the count slot
-// of a read are usually cache misses. Each line is handled in three stages a
-// few lines apart, prefetching what the next stage needs: find the gene and
-// report errors (in line order, as they are met), then add to the gene's
-// total, then add the break. The totals and counts are sums of ones, so the
-// delay changes no value; the arrays never move while a file is counted.
+// Reads come in any gene order, so a read's count slot is nearly always a
+// cache miss. Counted at once, each miss stalled the loop (prefetching the
+// slot a few lines ahead did not help: the prefetch itself stalled); so the
+// slots are queued and incremented together, many misses in flight at once.
+// Counts are sums of ones (a float stops changing at 2^24 whatever the
+// order), so the delay changes no value; the arrays never move while a file
+// is counted.
 template <class Lines, class Genes, class Sink>
 void countLines(Lines& lines, Genes& genes, Sink& sink, Messages& messages)
 {
-    constexpr std::size_t kDelay = 8;
-    Located located[kDelay] = {};
-    typename Sink::Slot* slots[kDelay] = {};
-    std::size_t n = 0;
-    const auto step = [&](const Located& next) {
-        const std::size_t k = n++ % kDelay;
-        if (slots[k]) Sink::add(*slots[k]);
-        slots[k] = located[k].gene != GeneIndex::npos ? sink.total(located[k]) : nullptr;
-        if (slots[k]) __builtin_prefetch(slots[k], 1);
-        located[k] = next;
-        if (next.gene != GeneIndex::npos) sink.prefetch(next.gene);
+    constexpr std::size_t kQueue = 256;
+    typename Sink::Slot* queue[kQueue];
+    std::size_t queued = 0;
+    const auto flush = [&] {
+        for (std::size_t i = 0; i < queued; ++i) Sink::add(*queue[i]);
+        queued = 0;
     };
     std::uint32_t hint = 0;
     std::string_view line;
@@ -99,19 +95,21 @@ void countLines(Lines& lines, Genes& genes, Sink& sink, Messages& messages)
         const std::size_t gene = genes.indexOf(read.gene, hint);
         if (gene == GeneIndex::npos) {
             messages.unknownGene(read.gene);
-            step({});
             continue;
         }
         const long long length = genes.length(gene);
-        Located next{gene, read.forward, -1};
+        Located located{gene, read.forward, -1};
         // A reverse read breaks where it ends, so a read starting before the
         // gene still counts when it ends inside it.
         const long long where = read.forward ? read.position : read.position + static_cast<long long>(read.sequence.size());
-        if (where >= 0 && where <= length) next.index = where;
+        if (where >= 0 && where <= length) located.index = where;
         else messages.outOfRange(read.gene, where);
-        step(next);
+        if (typename Sink::Slot* slot = sink.total(located)) {
+            queue[queued++] = slot;
+            if (queued == kQueue) flush();
+        }
     }
-    for (std::size_t i = 0; i < 2 * kDelay; ++i) step({});
+    flush();
 }
 
 }  // namespace breakfit

@@ -1,6 +1,7 @@
 #include "parallel.hpp"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -220,43 +223,67 @@ private:
     std::mutex loading_;
 };
 
-struct PartCounts {
-    std::vector<std::uint32_t> forward, reverse;  // sized on the gene's first break
-    long long forwardTotal = 0;
-    long long reverseTotal = 0;
+// Where each gene's counts lie in a part's block: its forward counts, then
+// its reverse counts, each as long as the gene's record in the gene file
+// plus one (never shorter than its sequence plus one), so that no gene has
+// to be loaded to place them.
+struct Layout {
+    explicit Layout(const GeneIndex& genes) : starts(genes.size() + 1, 0)
+    {
+        for (std::size_t i = 0; i < genes.size(); ++i) {
+            const Gene& gene = genes.genes()[i];
+            starts[i + 1] = starts[i] + 2 * (gene.fileEnd - gene.filePosition + 1);
+        }
+    }
+    std::uint64_t reverse(std::size_t gene) const { return (starts[gene] + starts[gene + 1]) / 2; }
+    std::vector<std::uint64_t> starts;  // per gene, and the end
 };
 
-// Every other part counts into its own arrays, summed afterwards.
-class PartSink {
+// One part's counts of every gene, in one anonymous mapping of zeros (pages
+// are only backed where counts land) with transparent huge pages where the
+// kernel offers them: the counts are scattered over ~28 MB, and with 4 KB
+// pages nearly every read's count slot missed the TLB, whose page walk then
+// stalled the loop (measured: huge pages took a third off counting).
+class CountBlock {
 public:
+    explicit CountBlock(const Layout& layout) : layout_(layout), totals_(2 * (layout.starts.size() - 1), 0)
+    {
+        bytes_ = std::max<std::size_t>(layout.starts.back() * sizeof(std::uint32_t), 1);
+        void* mapped = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        madvise(mapped, bytes_, MADV_HUGEPAGE);  // a hint: without it the counts are the same
+        counts_ = static_cast<std::uint32_t*>(mapped);
+    }
+    ~CountBlock() { munmap(counts_, bytes_); }
+    CountBlock(const CountBlock&) = delete;
+    CountBlock& operator=(const CountBlock&) = delete;
+
+    const std::uint32_t* forward(std::size_t gene) const { return counts_ + layout_.starts[gene]; }
+    const std::uint32_t* reverse(std::size_t gene) const { return counts_ + layout_.reverse(gene); }
+    long long total(std::size_t gene, bool forward) const { return totals_[2 * gene + (forward ? 0 : 1)]; }
+
+    // As a sink of countLines.
     using Slot = std::uint32_t;
-    explicit PartSink(Shared& shared) : shared_(shared), counts(shared.genes.size()) {}
-    void prefetch(std::size_t gene) { __builtin_prefetch(&counts[gene], 1); }
     Slot* total(const Located& read)
     {
-        PartCounts& c = counts[read.gene];
-        ++(read.forward ? c.forwardTotal : c.reverseTotal);
+        ++totals_[2 * read.gene + (read.forward ? 0 : 1)];
         if (read.index < 0) return nullptr;
-        if (c.forward.empty()) {
-            const auto n = static_cast<std::size_t>(shared_.length(read.gene)) + 1;
-            c.forward.assign(n, 0);
-            c.reverse.assign(n, 0);
-        }
-        return &(read.forward ? c.forward : c.reverse)[static_cast<std::size_t>(read.index)];
+        const std::uint64_t at = read.forward ? layout_.starts[read.gene] : layout_.reverse(read.gene);
+        return counts_ + at + static_cast<std::uint64_t>(read.index);
     }
     // Stops at 2^31, far beyond where a float count stops changing.
     static void add(Slot& slot) { slot += (slot >> 31) ^ 1u; }
 
 private:
-    Shared& shared_;
-
-public:
-    std::vector<PartCounts> counts;  // per gene
+    const Layout& layout_;
+    std::vector<long long> totals_;  // per gene forward, reverse
+    std::uint32_t* counts_ = nullptr;
+    std::size_t bytes_ = 0;
 };
 
 // Adds n ones to a float count as n increments would: exactly, until 2^24,
 // where an increment no longer changes it.
-void addOnes(float& count, std::uint32_t n)
+void addOnes(float& count, std::uint64_t n)
 {
     if (n == 0) return;
     constexpr float kLast = 16777216.0f;
@@ -305,39 +332,42 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, s
     starts[0] = 0;
     for (unsigned k = 1; k < parts; ++k) starts[k] = std::max(lineStart(source, size * k / parts), starts[k - 1]);
 
+    // Every part counts into a block of its own; the blocks are added to the
+    // genes afterwards.
     Shared shared(genes);
-    std::vector<PartSink> sinks;
-    sinks.reserve(parts);
-    for (unsigned k = 1; k < parts; ++k) sinks.emplace_back(shared);
+    const Layout layout(genes);
+    std::vector<std::unique_ptr<CountBlock>> blocks;
+    for (unsigned k = 0; k < parts; ++k) blocks.push_back(std::make_unique<CountBlock>(layout));
     std::vector<std::string> kept(parts);
     onThreads(parts, [&](unsigned k) {
-        // The first part prints its messages as it goes and counts straight
-        // into the genes.
+        // The first part prints its messages as it goes.
         Messages messages(k == 0 ? nullptr : &kept[k]);
         PartLines lines(source, starts[k], starts[k + 1], block);
-        if (k == 0) {
-            GeneSink sink(genes);
-            countLines(lines, shared, sink, messages);
-        } else {
-            countLines(lines, shared, sinks[k - 1], messages);
-        }
+        countLines(lines, shared, *blocks[k], messages);
     });
     for (const std::string& text : kept) std::fwrite(text.data(), 1, text.size(), stdout);
 
-    // The sums, gene ranges on separate threads, parts in order.
+    // The sums, gene ranges on separate threads. A gene no read named was
+    // never loaded and has nothing to add.
     const std::size_t geneCount = genes.size();
-    onThreads(std::min<unsigned>(parts, 2), [&](unsigned k) {
-        const unsigned threads = std::min<unsigned>(parts, 2);
+    const unsigned threads = std::min<unsigned>(parts, 2);
+    onThreads(threads, [&](unsigned k) {
         for (std::size_t i = geneCount * k / threads; i < geneCount * (k + 1) / threads; ++i) {
             Gene& gene = genes.gene(i);
-            for (PartSink& sink : sinks) {
-                const PartCounts& c = sink.counts[i];
-                gene.forwardTotal += c.forwardTotal;
-                gene.reverseTotal += c.reverseTotal;
-                for (std::size_t j = 0; j < c.forward.size(); ++j) {
-                    addOnes(gene.forwardCounts[j], c.forward[j]);
-                    addOnes(gene.reverseCounts[j], c.reverse[j]);
+            const long long length = genes.countedLength(&gene);
+            if (length < 0) continue;
+            for (const auto& part : blocks) {
+                gene.forwardTotal += part->total(i, true);
+                gene.reverseTotal += part->total(i, false);
+            }
+            for (std::size_t j = 0; j <= static_cast<std::size_t>(length); ++j) {
+                std::uint64_t forward = 0, reverse = 0;
+                for (const auto& part : blocks) {
+                    forward += part->forward(i)[j];
+                    reverse += part->reverse(i)[j];
                 }
+                addOnes(gene.forwardCounts[j], forward);
+                addOnes(gene.reverseCounts[j], reverse);
             }
         }
     });
