@@ -49,16 +49,19 @@ struct DirectGenes {
 AlignedRead parseAlignmentLine(std::string_view line)
 {
     // The read name (unused) ends at the first blank for ERR/SRR names,
-    // otherwise at the "#" after the first ":".
-    std::size_t pos;
-    if (startsWith(line, "ERR") || startsWith(line, "SRR")) {
-        pos = line.find(' ');
+    // otherwise at the "#" after the first ":"; the fields start after the
+    // TAB that follows. Names are short: plain loops, no library calls.
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    if (n >= 3 && line[1] == 'R' && line[2] == 'R' && (line[0] == 'E' || line[0] == 'S')) {
+        while (i < n && line[i] != ' ') ++i;
     } else {
-        pos = line.find(':');
-        if (pos != std::string_view::npos) pos = line.find('#', pos + 1);
+        while (i < n && line[i] != ':') ++i;
+        if (i < n)
+            for (++i; i < n && line[i] != '#';) ++i;
     }
-    if (pos != std::string_view::npos) pos = line.find('\t', pos);
-    if (pos != std::string_view::npos) ++pos;
+    while (i < n && line[i] != '\t') ++i;
+    std::size_t pos = i < n ? i + 1 : std::string_view::npos;
 
     AlignedRead read;
     read.forward = nextField(line, pos) == "+";

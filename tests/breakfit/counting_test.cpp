@@ -145,3 +145,35 @@ TEST(BreakfitCounting, EmptyAndLineEndOnlyFiles)
         }
     }
 }
+
+TEST(BreakfitCounting, FieldsStartAfterTheReadNamesOwnEnd)
+{
+    // The name ends at the first blank for ERR/SRR names, else at the "#"
+    // after the first ":"; the fields follow the next TAB. Without that end
+    // every field is empty.
+    struct Case {
+        std::string line;
+        std::string gene;
+        long long position;
+        std::size_t sequence;
+    };
+    const std::vector<Case> cases = {
+        {"HWI-1:4:0#0/1\t+\tg1\t12\tACGT", "g1", 12, 4},
+        {"ERR1.1 a:b#c\t-\tg2\t3\tAC", "g2", 3, 2},       // the blank, not the "#"
+        {"SRR9 x\tname\t+\tg3\t4\tA", "+", 0, 1},         // the TAB after the blank, wherever it lies
+        {"ERR1.1\t+\tg\t1\tA", "", 0, 0},                 // no blank: no fields
+        {"ER\t+\tg\t1\tA", "", 0, 0},                     // too short for ERR, and no ":"
+        {"r#1:2\t+\tg\t1\tA", "", 0, 0},                  // a "#" only before the ":"
+        {"r:1\tx#2\t+\tg4\t5\tAC", "g4", 5, 2},           // the "#" lies beyond a TAB
+        {"r:1#", "", 0, 0},                               // a name and nothing else
+        {"r:1#\t+\tg5", "g5", 0, 0},                      // missing position and sequence
+        {"r:1#\t+\tg6\t7\tACG\textra", "g6", 7, 3},       // the sequence ends at a TAB
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const AlignedRead read = parseAlignmentLine(c.line);
+        EXPECT_EQ(read.gene, c.gene);
+        EXPECT_EQ(read.position, c.position);
+        EXPECT_EQ(read.sequence.size(), c.sequence);
+    }
+}
