@@ -1,5 +1,6 @@
 #include "alnmap.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@ namespace breakfit {
 namespace {
 constexpr std::string_view kMapExtension = ".alnmap";
 constexpr std::size_t kMapHeaderLimit = 9999;
+constexpr std::size_t kWriteBlock = 1 << 18;
 
 // One "F[:R]" piece of a map line at position index of gene.
 void addPiece(GeneIndex& genes, Gene* gene, std::string_view piece, std::size_t index)
@@ -113,20 +115,38 @@ bool writeAlignmentMap(const GeneIndex& genes, const std::string& path)
         std::printf("Failed to open %s\n", path.c_str());
         return false;
     }
-    std::FILE* f = out.get();
+    // Formatted by hand into one buffer (as "%i:%i," would print them):
+    // a map holds millions of pieces, and a printf call each was a sixth of
+    // a whole counting run.
+    std::string text;
+    const auto flush = [&] {
+        std::fwrite(text.data(), 1, text.size(), out.get());
+        text.clear();
+    };
+    const auto number = [&](int value) {
+        char digits[16];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
     for (const Gene& gene : genes.genes()) {
-        std::fprintf(f, ">%s", gene.name.c_str());
+        text.push_back('>');
+        text.append(gene.name.c_str());  // up to a NUL, as "%s" prints it
         if (gene.forwardTotal != 0 || gene.reverseTotal != 0) {
             for (std::size_t j = 0; j < gene.forwardCounts.size(); ++j) {
-                if (j % 30 == 0) std::fputc('\n', f);
+                if (j % 30 == 0) text.push_back('\n');
                 const int forward = toInt(gene.forwardCounts[j]);
                 const int reverse = toInt(gene.reverseCounts[j]);
-                if (forward != 0 || reverse != 0) std::fprintf(f, "%i:%i,", forward, reverse);
-                else std::fputc(',', f);
+                if (forward != 0 || reverse != 0) {
+                    number(forward);
+                    text.push_back(':');
+                    number(reverse);
+                }
+                text.push_back(',');
             }
         }
-        std::fputc('\n', f);
+        text.push_back('\n');
+        if (text.size() >= kWriteBlock) flush();
     }
+    flush();
     return true;
 }
 
