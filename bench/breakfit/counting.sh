@@ -2,8 +2,8 @@
 # Counting an alignment file and reading its map, whole program runs timed
 # by /usr/bin/time -v against wc -l on the same file, RUNS rounds of every
 # program in turn; prints every run's wall and CPU seconds and the medians.
-# Checks that every program writes the same map and standard output as the
-# first.
+# Checks that every program writes the same map, standard output and result
+# files as the first.
 #   bench/breakfit/counting.sh [RUNS] [DATADIR] PROGRAM...
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,6 +37,7 @@ for i in $(seq "$runs"); do
     (cd "$work/run" && timed "$program" -g genes.fa -a reads.aln -w1 weights.txt -w2 weights.txt -n2 0) >> "$work/count.$p"
     cp "$work/out" "$work/count.out.$p"
     cp "$work/run/reads.aln.alnmap" "$work/alnmap.$p"
+    cat "$work/run"/*.csv "$work/run"/*_ana_*.fa > "$work/files.$p"
     (cd "$work/run" && timed "$program" -g genes.fa -a reads.aln -w1 weights.txt -w2 weights.txt -n2 0) >> "$work/map.$p"
   done
 done
@@ -48,7 +49,7 @@ for program in "$@"; do
   echo "$program map: wall $(cut -d' ' -f1 "$work/map.$p" | median) s, cpu $(cut -d' ' -f2 "$work/map.$p" | median) s ($(tr '\n' ' ' < "$work/map.$p"))"
   if [ "$p" -gt 1 ]; then
     cmp "$work/alnmap.$p" "$work/alnmap.1" && cmp "$work/count.out.$p" "$work/count.out.1" &&
-      echo "$program: map and standard output identical with $1"
+      cmp "$work/files.$p" "$work/files.1" && echo "$program: map, standard output and result files identical with $1"
   fi
 done
 for i in $(seq "$runs"); do timed wc -l "$work/run/reads.aln.alnmap"; done > "$work/wc"
