@@ -92,6 +92,12 @@ public:
     // not the record, so a caller can prefetch the record meanwhile.
     long long countedLength(const Gene* gene) const { return lengths_[static_cast<std::size_t>(gene - genes_.data())]; }
     void load(Gene& gene);
+    // The sequence alone (and the length countedLength reports); the caller
+    // sizes the count arrays to length + 1 before anything else reads them.
+    // Counting on several threads loads genes under a lock and defers the
+    // arrays: their first touch (page faults, costly here) then happens on
+    // every thread, outside the lock.
+    void loadSequence(Gene& gene);
     void clearCounts();
 
 private:

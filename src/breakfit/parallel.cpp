@@ -209,7 +209,7 @@ public:
         const std::lock_guard<std::mutex> lock(loading_);
         n = lengths_[gene].load(std::memory_order_relaxed);
         if (n < 0) {
-            genes.load(genes.gene(gene));
+            genes.loadSequence(genes.gene(gene));  // the count arrays come with the sums
             n = genes.countedLength(&genes.gene(gene));
             lengths_[gene].store(n, std::memory_order_release);
         }
@@ -356,6 +356,11 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, s
             Gene& gene = genes.gene(i);
             const long long length = genes.countedLength(&gene);
             if (length < 0) continue;
+            const auto size = static_cast<std::size_t>(length) + 1;
+            if (gene.forwardCounts.size() != size) {  // loaded while counting
+                gene.forwardCounts.assign(size, 0.0f);
+                gene.reverseCounts.assign(size, 0.0f);
+            }
             for (const auto& part : blocks) {
                 gene.forwardTotal += part->total(i, true);
                 gene.reverseTotal += part->total(i, false);

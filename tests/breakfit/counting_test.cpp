@@ -58,10 +58,13 @@ struct Counted {
     std::vector<long long> totals;
 };
 
-Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::size_t block = 1 << 18)
+// parts < 0: the single reader. `before` may set counts up first.
+Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::size_t block = 1 << 18,
+              void (*before)(GeneIndex&) = nullptr)
 {
     GeneIndex genes;
     EXPECT_TRUE(genes.open(dir.file("genes.fa")));
+    if (before) before(genes);
     testing::internal::CaptureStdout();
     if (parts < 0) countAlignmentFile(genes, alignment);
     else countAlignmentParallel(genes, alignment, static_cast<unsigned>(parts), block);
@@ -76,10 +79,11 @@ Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::
     return counted;
 }
 
-Counted countFile(const bftest::TempDir& dir, int parts, std::size_t block = 1 << 18)
+Counted countFile(const bftest::TempDir& dir, int parts, std::size_t block = 1 << 18,
+                  void (*before)(GeneIndex&) = nullptr)
 {
     const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(dir.file("reads.aln").c_str(), "rb"));
-    return count(dir, in.get(), parts, block);
+    return count(dir, in.get(), parts, block, before);
 }
 
 }  // namespace
@@ -129,6 +133,32 @@ TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
     EXPECT_EQ(read.out, single.out);
     EXPECT_EQ(read.map, single.map);
     EXPECT_EQ(read.totals, single.totals);
+}
+
+TEST(BreakfitCounting, PartsAddToCountsAlreadyThere)
+{
+    // As the second of two alignment files is counted: B loaded before, its
+    // counts cleared or not, one of them a read short of 2^24, where a float
+    // stops counting.
+    bftest::TempDir dir;
+    dir.write("genes.fa", geneFile());
+    dir.write("reads.aln", alignmentFile());
+    const auto before = [](GeneIndex& genes) {
+        Gene& b = genes.gene(1);
+        genes.load(b);
+        b.forwardCounts[2] = 16777215.0f;
+        b.reverseCounts[0] = 3.0f;
+        b.forwardTotal = 16777218;
+    };
+    const Counted single = countFile(dir, -1, 1 << 18, before);
+    ASSERT_NE(single.map.find(">B\n0:9,0:6,16777216:6,0:6,\n"), std::string::npos) << single.map;
+    for (const int parts : {1, 2, 5}) {
+        SCOPED_TRACE("parts " + std::to_string(parts));
+        const Counted split = countFile(dir, parts, 1 << 18, before);
+        EXPECT_EQ(split.out, single.out);
+        EXPECT_EQ(split.map, single.map);
+        EXPECT_EQ(split.totals, single.totals);
+    }
 }
 
 TEST(BreakfitCounting, EmptyAndLineEndOnlyFiles)
