@@ -3,6 +3,7 @@
 // against the objective alone, and a whole run. Usage: bench DATADIR [GENES [FIRST]]
 // (the whole run analyses GENES genes from list position FIRST)
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "alignment.hpp"
@@ -33,6 +33,29 @@ double timeCommand(const std::string& command)
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
     return seconds(start);
+}
+
+// Seconds that time() measures in a fresh child process: every reader then
+// pays for its own first touch of memory, as a program run does, instead of
+// reusing pages an earlier measurement left to the allocator.
+template <class Timed>
+double inChild(const Timed& time)
+{
+    int channel[2];
+    if (pipe(channel) != 0) return -1.0;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const double seconds = time();
+        if (write(channel[1], &seconds, sizeof seconds) != sizeof seconds) _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    double seconds = -1.0;
+    if (child < 0 || read(channel[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1.0;
+    close(channel[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return seconds;
 }
 
 // The program's chatter goes to /dev/null while timing; figures go to stderr.
@@ -60,39 +83,42 @@ int main(int argc, char** argv)
 
     // Counting: reading the alignment file and its map, each against wc -l.
     const double wcAln = timeCommand("wc -l '" + alnPath + "' > /dev/null");
+    // Each reader into a fresh index in a fresh process, as a program run
+    // counts: the program's reader in one part and in two, and the plain
+    // reader the tests compare them with; the map likewise, where loading the
+    // genes it names is most of the time.
+    const auto counting = [&](unsigned parts) {
+        return inChild([&] {
+            GeneIndex genes;
+            genes.open(genesPath);
+            std::FILE* in = std::fopen(alnPath.c_str(), "rb");
+            const auto start = Clock::now();
+            if (parts == 0) countAlignmentFile(genes, in);
+            else countAlignmentParallel(genes, in, parts);
+            const double time = seconds(start);
+            std::fclose(in);
+            if (parts == 1) writeAlignmentMap(genes, mapPath);
+            return time;
+        });
+    };
+    const double countAln = counting(1), countTwo = counting(2), countPlain = counting(0);
+    const double wcMap = timeCommand("wc -l '" + mapPath + "' > /dev/null");
+    const double countMap = inChild([&] {
+        GeneIndex genes;
+        genes.open(genesPath);
+        const auto start = Clock::now();
+        readAlignmentMap(genes, mapPath);
+        return seconds(start);
+    });
+    std::fprintf(stderr, "counting: alignment, one part %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
+                 countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
+    std::fprintf(stderr, "counting in two parts: %.3f s (ratio %.2f); plain reader: %.3f s (ratio %.2f)\n", countTwo,
+                 countTwo / wcAln, countPlain, countPlain / wcAln);
+    // The genes with the counts, for the fit below.
     GeneIndex genes;
     genes.open(genesPath);
-    auto start = Clock::now();
-    {
-        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
-        countAlignmentFile(genes, in);
-        std::fclose(in);
-    }
-    const double countAln = seconds(start);
-    writeAlignmentMap(genes, mapPath);
-    {
-        // The same on every core, as the program counts.
-        GeneIndex fresh;
-        fresh.open(genesPath);
-        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
-        start = Clock::now();
-        countAlignmentParallel(fresh, in, std::max(2u, std::thread::hardware_concurrency()));
-        const double countParallel = seconds(start);
-        std::fclose(in);
-        std::fprintf(stderr, "counting on every core: %.3f s (ratio %.2f)\n", countParallel, countParallel / wcAln);
-    }
-    const double wcMap = timeCommand("wc -l '" + mapPath + "' > /dev/null");
-    {
-        // Into a fresh index, as a program run reads it: the genes are loaded
-        // on their first piece, and that is most of the time.
-        GeneIndex fresh;
-        fresh.open(genesPath);
-        start = Clock::now();
-        readAlignmentMap(fresh, mapPath);
-        const double countMap = seconds(start);
-        std::fprintf(stderr, "counting: alignment %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
-                     countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
-    }
+    readAlignmentMap(genes, mapPath);
+    Clock::time_point start;
 
     // What bounds counting, each part timed alone: reading and splitting the
     // lines, the scattered count increments (slots found beforehand), and

@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,6 +60,17 @@ unsigned idleCores()
     return static_cast<unsigned>(std::max(0.0, std::floor(usable - otherRunningTasks(usable) + 0.5)));
 }
 
+// The bytes from the file's current position to its end, unless it is not
+// a regular file (a pipe, say), whose size is unknown.
+std::optional<std::uint64_t> regularFileRest(std::FILE* file)
+{
+    const int fd = fileno(file);
+    const long at = std::ftell(file);
+    struct stat st {};
+    if (fd < 0 || at < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(std::max<off_t>(st.st_size - at, 0));
+}
+
 // The file's bytes from its current position: read where they lie, so each
 // part reads its own, or, when the file cannot be read at an offset (a pipe,
 // say), from a copy read in large blocks.
@@ -66,13 +78,10 @@ class Source {
 public:
     explicit Source(std::FILE* file)
     {
-        const int fd = fileno(file);
-        const long at = std::ftell(file);
-        struct stat st {};
-        if (fd >= 0 && at >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            fd_ = fd;
-            base_ = static_cast<std::uint64_t>(at);
-            size_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size - at, 0));
+        if (const std::optional<std::uint64_t> rest = regularFileRest(file)) {
+            fd_ = fileno(file);
+            base_ = static_cast<std::uint64_t>(std::ftell(file));
+            size_ = *rest;
             return;
         }
         constexpr std::size_t kBlock = 1 << 24;
@@ -322,9 +331,13 @@ void onThreads(unsigned count, const Work& work)
 
 void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, std::size_t block)
 {
+    if (parts == 0) parts = regularFileRest(file).value_or(0) < kSmallFile ? 1 : std::max(1u, idleCores());
+    // One part is read as the plain reader reads it, straight into the
+    // genes: a block of its own and the sums cost it more than they save.
+    if (parts == 1) return countAlignmentFile(genes, file);
+
     const Source source(file);
     const std::uint64_t size = source.size();
-    if (parts == 0) parts = size < kSmallFile ? 1 : std::max(1u, idleCores());
 
     // Part k starts at the first line that starts at or after size·k/parts;
     // parts may be empty.

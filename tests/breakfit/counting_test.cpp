@@ -115,7 +115,7 @@ TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
 
     // Blocks shorter than a line, than a name, than the long lines: lines
     // cross block ends everywhere and long lines fill whole blocks.
-    for (const int parts : {1, 3}) {
+    for (const int parts : {2, 3}) {
         for (const std::size_t block : {1, 2, 7, 64, 9999, 10000, 12000}) {
             SCOPED_TRACE("parts " + std::to_string(parts) + ", block " + std::to_string(block));
             const Counted split = countFile(dir, parts, block);
