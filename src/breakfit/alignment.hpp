@@ -48,16 +48,13 @@ private:
 // Counts straight into the genes' totals and float counts.
 class GeneSink {
 public:
-    using Slot = float;
     explicit GeneSink(GeneIndex& genes) : genes_(genes) {}
-    Slot* total(const Located& read)
+    void add(const Located& read)
     {
         Gene& gene = genes_.gene(read.gene);
         ++(read.forward ? gene.forwardTotal : gene.reverseTotal);
-        if (read.index < 0) return nullptr;
-        return &(read.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(read.index)];
+        if (read.index >= 0) ++(read.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(read.index)];
     }
-    static void add(Slot& slot) { ++slot; }
 
 private:
     GeneIndex& genes_;
@@ -68,21 +65,20 @@ private:
 // which loads a gene on first use). Messages are reported in line order, as
 // they are met.
 //
-// Reads come in any gene order, so a read's count slot is nearly always a
-// cache miss. Counted at once, each miss stalled the loop (prefetching the
-// slot a few lines ahead did not help: the prefetch itself stalled); so the
-// slots are queued and incremented together, many misses in flight at once.
-// Counts are sums of ones (a float stops changing at 2^24 whatever the
-// order), so the delay changes no value; the arrays never move while a file
-// is counted.
+// Reads come in any gene order, so a read's gene record and count slot are
+// nearly always cache misses. Counted at once, each miss stalled the loop
+// (prefetching a few lines ahead did not help: the prefetch itself
+// stalled); so the reads are queued, located, and added together, many
+// misses in flight at once. Totals and counts are sums of ones (a float
+// stops changing at 2^24 whatever the order), so the delay changes no value.
 template <class Lines, class Genes, class Sink>
 void countLines(Lines& lines, Genes& genes, Sink& sink, Messages& messages)
 {
     constexpr std::size_t kQueue = 256;
-    typename Sink::Slot* queue[kQueue];
+    Located queue[kQueue];
     std::size_t queued = 0;
     const auto flush = [&] {
-        for (std::size_t i = 0; i < queued; ++i) Sink::add(*queue[i]);
+        for (std::size_t i = 0; i < queued; ++i) sink.add(queue[i]);
         queued = 0;
     };
     std::uint32_t hint = 0;
@@ -104,10 +100,8 @@ void countLines(Lines& lines, Genes& genes, Sink& sink, Messages& messages)
         const long long where = read.forward ? read.position : read.position + static_cast<long long>(read.sequence.size());
         if (where >= 0 && where <= length) located.index = where;
         else messages.outOfRange(read.gene, where);
-        if (typename Sink::Slot* slot = sink.total(located)) {
-            queue[queued++] = slot;
-            if (queued == kQueue) flush();
-        }
+        queue[queued++] = located;
+        if (queued == kQueue) flush();
     }
     flush();
 }

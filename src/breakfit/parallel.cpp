@@ -271,17 +271,16 @@ public:
     const std::uint32_t* reverse(std::size_t gene) const { return counts_ + layout_.reverse(gene); }
     long long total(std::size_t gene, bool forward) const { return totals_[2 * gene + (forward ? 0 : 1)]; }
 
-    // As a sink of countLines.
-    using Slot = std::uint32_t;
-    Slot* total(const Located& read)
+    // As a sink of countLines. A count stops at 2^31, far beyond where a
+    // float count stops changing.
+    void add(const Located& read)
     {
         ++totals_[2 * read.gene + (read.forward ? 0 : 1)];
-        if (read.index < 0) return nullptr;
+        if (read.index < 0) return;
         const std::uint64_t at = read.forward ? layout_.starts[read.gene] : layout_.reverse(read.gene);
-        return counts_ + at + static_cast<std::uint64_t>(read.index);
+        std::uint32_t& count = counts_[at + static_cast<std::uint64_t>(read.index)];
+        count += (count >> 31) ^ 1u;
     }
-    // Stops at 2^31, far beyond where a float count stops changing.
-    static void add(Slot& slot) { slot += (slot >> 31) ^ 1u; }
 
 private:
     const Layout& layout_;
