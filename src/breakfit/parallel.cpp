@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -27,20 +28,33 @@ namespace {
 // summing cost.
 constexpr std::size_t kSmallFile = 32 << 20;
 
-// Tasks running on the machine right now besides this one: "procs_running"
-// in /proc/stat counts every runnable task, this thread included. The
-// 1-minute load average is taken only when that cannot be read: on a quiet
-// machine it still holds this program's (or a benchmark's) earlier runs.
-double otherRunningTasks(double usable)
+// Runnable tasks on the machine right now, this thread included
+// ("procs_running" in /proc/stat), or -1 when that cannot be read.
+long runningTasks()
 {
+    long running = -1;
     if (std::FILE* f = std::fopen("/proc/stat", "r")) {
         char line[256];
-        long running = -1;
         while (std::fgets(line, sizeof line, f))
             if (std::sscanf(line, "procs_running %ld", &running) == 1) break;
         std::fclose(f);
-        if (running >= 1) return static_cast<double>(running - 1);
     }
+    return running;
+}
+
+// Tasks running besides this one: the fewest of a few looks a moment apart,
+// so that a task that only woke up briefly does not count. The 1-minute load
+// average is taken only when /proc/stat cannot be read: on a quiet machine it
+// still holds this program's (or a benchmark's) earlier runs.
+double otherRunningTasks(double usable)
+{
+    long fewest = -1;
+    for (int look = 0; look < 3 && fewest != 1; ++look) {
+        if (look > 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const long running = runningTasks();
+        if (running >= 1 && (fewest < 0 || running < fewest)) fewest = running;
+    }
+    if (fewest >= 1) return static_cast<double>(fewest - 1);
     double load = usable;  // unknown load: take the machine as busy
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
         if (std::fscanf(f, "%lf", &load) != 1) load = usable;
