@@ -246,6 +246,33 @@ private:
     std::mutex loading_;
 };
 
+// The genes as the first part sees them: it counts straight into their
+// arrays, so it makes the arrays of each gene it meets, on its own thread
+// and outside the lock (no other part touches them while counting).
+class FirstPartGenes {
+public:
+    explicit FirstPartGenes(Shared& shared) : shared_(shared), sized_(shared.genes.size())
+    {
+        for (std::size_t i = 0; i < sized_.size(); ++i) sized_[i] = shared.genes.countedLength(&shared.genes.gene(i)) >= 0;
+    }
+    std::size_t indexOf(std::string_view name, std::uint32_t& hint) const { return shared_.indexOf(name, hint); }
+    long long length(std::size_t gene)
+    {
+        const long long n = shared_.length(gene);
+        if (!sized_[gene]) {
+            Gene& record = shared_.genes.gene(gene);
+            record.forwardCounts.assign(static_cast<std::size_t>(n) + 1, 0.0f);
+            record.reverseCounts.assign(static_cast<std::size_t>(n) + 1, 0.0f);
+            sized_[gene] = true;
+        }
+        return n;
+    }
+
+private:
+    Shared& shared_;
+    std::vector<char> sized_;
+};
+
 // Where each gene's counts lie in a part's block: its forward counts, then
 // its reverse counts, each as long as the gene's record in the gene file
 // plus one (never shorter than its sequence plus one), so that no gene has
@@ -358,18 +385,25 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, s
     starts[0] = 0;
     for (unsigned k = 1; k < parts; ++k) starts[k] = std::max(lineStart(source, size * k / parts), starts[k - 1]);
 
-    // Every part counts into a block of its own; the blocks are added to the
-    // genes afterwards.
+    // The first part counts straight into the genes, every other into a
+    // block of its own, added to the genes afterwards.
     Shared shared(genes);
     const Layout layout(genes);
     std::vector<std::unique_ptr<CountBlock>> blocks;
-    for (unsigned k = 0; k < parts; ++k) blocks.push_back(std::make_unique<CountBlock>(layout));
+    for (unsigned k = 1; k < parts; ++k) blocks.push_back(std::make_unique<CountBlock>(layout));
     std::vector<std::string> kept(parts);
+    FirstPartGenes firstNames(shared);  // before any part loads a gene
     onThreads(parts, [&](unsigned k) {
-        // The first part prints its messages as it goes.
-        Messages messages(k == 0 ? nullptr : &kept[k]);
         PartLines lines(source, starts[k], starts[k + 1], block);
-        countLines(lines, shared, *blocks[k], messages);
+        if (k == 0) {
+            // It prints its messages as it goes.
+            Messages messages;
+            GeneSink sink(genes);
+            countLines(lines, firstNames, sink, messages);
+        } else {
+            Messages messages(&kept[k]);
+            countLines(lines, shared, *blocks[k - 1], messages);
+        }
     });
     for (const std::string& text : kept) std::fwrite(text.data(), 1, text.size(), stdout);
 
@@ -383,7 +417,7 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, s
             const long long length = genes.countedLength(&gene);
             if (length < 0) continue;
             const auto size = static_cast<std::size_t>(length) + 1;
-            if (gene.forwardCounts.size() != size) {  // loaded while counting
+            if (gene.forwardCounts.size() != size) {  // loaded while counting, not met by the first part
                 gene.forwardCounts.assign(size, 0.0f);
                 gene.reverseCounts.assign(size, 0.0f);
             }

@@ -1,7 +1,7 @@
 // Counting an alignment file on every core: the file is read once, split at
-// line ends into one part per thread, each part counted into counts of its
-// own, and the counts summed. Counts, totals and messages (in file order)
-// are those of countAlignmentFile.
+// line ends into one part per thread, the first part counted straight into
+// the genes, every other into counts of its own, added afterwards. Counts,
+// totals and messages (in file order) are those of countAlignmentFile.
 #pragma once
 
 #include <cstdio>
