@@ -1,7 +1,8 @@
 // Times breakfit's hot paths on the synthetic data of generate.cpp and prints
 // the figures: counting against `wc -l`, cost per evaluation inside a fit
 // against the objective alone, and a whole run. Usage: bench DATADIR [GENES [FIRST]]
-// (the whole run analyses GENES genes from list position FIRST)
+// (the whole run analyses GENES genes from list position FIRST; GENES < 0
+// stops after the counting figures)
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
                  countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
     std::fprintf(stderr, "counting in two parts: %.3f s (ratio %.2f); plain reader: %.3f s (ratio %.2f)\n", countTwo,
                  countTwo / wcAln, countPlain, countPlain / wcAln);
+    if (runGenes < 0) return 0;
     // The genes with the counts, for the fit below.
     GeneIndex genes;
     genes.open(genesPath);
