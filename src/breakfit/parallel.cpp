@@ -12,9 +12,9 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -232,7 +232,7 @@ public:
         const std::lock_guard<std::mutex> lock(loading_);
         n = lengths_[gene].load(std::memory_order_relaxed);
         if (n < 0) {
-            genes.loadSequence(genes.gene(gene));  // the count arrays come with the sums
+            genes.loadSequence(genes.gene(gene));  // the arrays: the first part or the sums
             n = genes.countedLength(&genes.gene(gene));
             lengths_[gene].store(n, std::memory_order_release);
         }
