@@ -1,8 +1,10 @@
 // Times breakfit's hot paths on the synthetic data of generate.cpp and prints
 // the figures: counting against `wc -l`, cost per evaluation inside a fit
 // against the objective alone, and a whole run. Usage: bench DATADIR [GENES [FIRST]]
-// (the whole run analyses GENES genes from list position FIRST)
+// (the whole run analyses GENES genes from list position FIRST; GENES < 0
+// stops after the counting figures)
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "alignment.hpp"
@@ -33,6 +34,29 @@ double timeCommand(const std::string& command)
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
     return seconds(start);
+}
+
+// Seconds that time() measures in a fresh child process: every reader then
+// pays for its own first touch of memory, as a program run does, instead of
+// reusing pages an earlier measurement left to the allocator.
+template <class Timed>
+double inChild(const Timed& time)
+{
+    int channel[2];
+    if (pipe(channel) != 0) return -1.0;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const double seconds = time();
+        if (write(channel[1], &seconds, sizeof seconds) != sizeof seconds) _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    double seconds = -1.0;
+    if (child < 0 || read(channel[0], &seconds, sizeof seconds) != sizeof seconds) seconds = -1.0;
+    close(channel[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return seconds;
 }
 
 // The program's chatter goes to /dev/null while timing; figures go to stderr.
@@ -60,45 +84,43 @@ int main(int argc, char** argv)
 
     // Counting: reading the alignment file and its map, each against wc -l.
     const double wcAln = timeCommand("wc -l '" + alnPath + "' > /dev/null");
+    // Each reader into a fresh index in a fresh process, as a program run
+    // counts: the program's reader in one part and in two, and the plain
+    // reader the tests compare them with; the map likewise, where loading the
+    // genes it names is most of the time.
+    const auto counting = [&](unsigned parts) {
+        return inChild([&] {
+            GeneIndex genes;
+            genes.open(genesPath);
+            std::FILE* in = std::fopen(alnPath.c_str(), "rb");
+            const auto start = Clock::now();
+            if (parts == 0) countAlignmentFile(genes, in);
+            else countAlignmentParallel(genes, in, parts);
+            const double time = seconds(start);
+            std::fclose(in);
+            if (parts == 1) writeAlignmentMap(genes, mapPath);
+            return time;
+        });
+    };
+    const double countAln = counting(1), countTwo = counting(2), countPlain = counting(0);
+    const double wcMap = timeCommand("wc -l '" + mapPath + "' > /dev/null");
+    const double countMap = inChild([&] {
+        GeneIndex genes;
+        genes.open(genesPath);
+        const auto start = Clock::now();
+        readAlignmentMap(genes, mapPath);
+        return seconds(start);
+    });
+    std::fprintf(stderr, "counting: alignment, one part %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
+                 countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
+    std::fprintf(stderr, "counting in two parts: %.3f s (ratio %.2f); plain reader: %.3f s (ratio %.2f)\n", countTwo,
+                 countTwo / wcAln, countPlain, countPlain / wcAln);
+    if (runGenes < 0) return 0;
+    // The genes with the counts, for the fit below.
     GeneIndex genes;
     genes.open(genesPath);
-    auto start = Clock::now();
-    {
-        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
-        countAlignmentFile(genes, in);
-        std::fclose(in);
-    }
-    const double countAln = seconds(start);
-    writeAlignmentMap(genes, mapPath);
-    {
-        // The same on every core, as the program counts.
-        GeneIndex fresh;
-        fresh.open(genesPath);
-        std::FILE* in = std::fopen(alnPath.c_str(), "rb");
-        start = Clock::now();
-        countAlignmentParallel(fresh, in, std::max(2u, std::thread::hardware_concurrency()));
-        const double countParallel = seconds(start);
-        std::fclose(in);
-        std::fprintf(stderr, "counting on every core: %.3f s (ratio %.2f)\n", countParallel, countParallel / wcAln);
-    }
-    const double wcMap = timeCommand("wc -l '" + mapPath + "' > /dev/null");
-    genes.clearCounts();
-    start = Clock::now();
     readAlignmentMap(genes, mapPath);
-    const double countMap = seconds(start);
-    std::fprintf(stderr, "counting: alignment %.3f s (wc -l %.3f s, ratio %.2f); map %.4f s (wc -l %.4f s, ratio %.2f)\n",
-                 countAln, wcAln, countAln / wcAln, countMap, wcMap, countMap / wcMap);
-    {
-        GeneIndex fresh;
-        fresh.open(genesPath);
-        std::FILE* in = std::fopen(mapPath.c_str(), "rb");
-        start = Clock::now();
-        const bool parts = readAlignmentMapParallel(fresh, in, 2);
-        const double mapParallel = seconds(start);
-        std::fclose(in);
-        std::fprintf(stderr, "map in two parts: %.4f s (ratio %.2f)%s\n", mapParallel, mapParallel / wcMap,
-                     parts ? "" : " (declined: a gene in both parts)");
-    }
+    Clock::time_point start;
 
     // What bounds counting, each part timed alone: reading and splitting the
     // lines, the scattered count increments (slots found beforehand), and
@@ -121,7 +143,19 @@ int main(int argc, char** argv)
         std::FILE* in = std::fopen(alnPath.c_str(), "rb");
         LineReader reader(in, kAlignmentLineLimit);
         std::string_view line;
-        while (reader.next(line)) slots.push_back(countTotal(locateRead(fresh, parseAlignmentLine(line))));
+        while (reader.next(line)) {
+            const AlignedRead read = parseAlignmentLine(line);
+            const std::size_t i = fresh.indexOf(read.gene);
+            float* slot = nullptr;
+            if (i != GeneIndex::npos) {
+                Gene& gene = fresh.gene(i);
+                if (!gene.loaded) fresh.load(gene);
+                const long long where = read.forward ? read.position : read.position + static_cast<long long>(read.sequence.size());
+                if (where >= 0 && where <= fresh.countedLength(&gene))
+                    slot = &(read.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(where)];
+            }
+            slots.push_back(slot);
+        }
         std::fclose(in);
         start = Clock::now();
         for (float* slot : slots)

@@ -1,6 +1,6 @@
 #include "alignment.hpp"
 
-#include <cinttypes>
+#include <charconv>
 #include <cstdio>
 
 namespace breakfit {
@@ -32,25 +32,36 @@ int positionField(std::string_view field)
     return value;
 }
 
-void outOfRange(std::string_view name, long long where)
-{
-    std::printf("Error %.*s %lld\n", static_cast<int>(name.size()), name.data(), where);
-}
+// The single reader looks genes up and loads them directly.
+struct DirectGenes {
+    GeneIndex& index;
+    std::size_t indexOf(std::string_view name, std::uint32_t& hint) const { return index.indexOf(name, hint); }
+    // Without touching the record, which the caller prefetches.
+    long long length(std::size_t gene)
+    {
+        Gene* record = &index.gene(gene);
+        if (index.countedLength(record) < 0) index.load(*record);
+        return index.countedLength(record);
+    }
+};
 }  // namespace
 
 AlignedRead parseAlignmentLine(std::string_view line)
 {
     // The read name (unused) ends at the first blank for ERR/SRR names,
-    // otherwise at the "#" after the first ":".
-    std::size_t pos;
-    if (startsWith(line, "ERR") || startsWith(line, "SRR")) {
-        pos = line.find(' ');
+    // otherwise at the "#" after the first ":"; the fields start after the
+    // TAB that follows. Names are short: plain loops, no library calls.
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    if (n >= 3 && line[1] == 'R' && line[2] == 'R' && (line[0] == 'E' || line[0] == 'S')) {
+        while (i < n && line[i] != ' ') ++i;
     } else {
-        pos = line.find(':');
-        if (pos != std::string_view::npos) pos = line.find('#', pos + 1);
+        while (i < n && line[i] != ':') ++i;
+        if (i < n)
+            for (++i; i < n && line[i] != '#';) ++i;
     }
-    if (pos != std::string_view::npos) pos = line.find('\t', pos);
-    if (pos != std::string_view::npos) ++pos;
+    while (i < n && line[i] != '\t') ++i;
+    std::size_t pos = i < n ? i + 1 : std::string_view::npos;
 
     AlignedRead read;
     read.forward = nextField(line, pos) == "+";
@@ -64,71 +75,35 @@ AlignedRead parseAlignmentLine(std::string_view line)
     return read;
 }
 
-ReadTarget locateRead(GeneIndex& genes, const AlignedRead& read)
+void Messages::unknownGene(std::string_view name)
 {
-    Gene* gene = genes.find(read.gene);
-    if (!gene) {
-        std::printf("Unable to find gene data for %.*s\n", static_cast<int>(read.gene.size()), read.gene.data());
-        return {};
+    name = name.substr(0, name.find('\0'));
+    if (!kept_) {
+        std::printf("Unable to find gene data for %.*s\n", static_cast<int>(name.size()), name.data());
+        return;
     }
-    const long long length = genes.countedLength(gene);
-    ReadTarget target{gene, read.forward, -1};
-    if (read.forward) {
-        if (read.position >= 0 && read.position <= length) target.index = read.position;
-        else outOfRange(read.gene, read.position);
-        return target;
-    }
-    // The break is where the read ends, so a read starting before the gene
-    // still counts when it ends inside it.
-    const long long index = read.position + static_cast<long long>(read.sequence.size());
-    if (index >= 0 && index <= length) target.index = index;
-    else outOfRange(read.gene, index);
-    return target;
+    kept_->append("Unable to find gene data for ").append(name).push_back('\n');
 }
 
-float* countTotal(const ReadTarget& target)
+void Messages::outOfRange(std::string_view name, long long where)
 {
-    if (!target.gene) return nullptr;
-    Gene& gene = *target.gene;
-    ++(target.forward ? gene.forwardTotal : gene.reverseTotal);
-    if (target.index < 0) return nullptr;
-    return &(target.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(target.index)];
-}
-
-void countRead(GeneIndex& genes, const AlignedRead& read)
-{
-    if (float* slot = countTotal(locateRead(genes, read))) ++*slot;
+    name = name.substr(0, name.find('\0'));
+    if (!kept_) {
+        std::printf("Error %.*s %lld\n", static_cast<int>(name.size()), name.data(), where);
+        return;
+    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, where).ptr;
+    kept_->append("Error ").append(name).append(" ").append(digits, end).push_back('\n');
 }
 
 void countAlignmentFile(GeneIndex& genes, std::FILE* file)
 {
-    // Reads come in any gene order, so both the gene record and the count
-    // slot of a read are usually cache misses. Each line is handled in three
-    // stages a few lines apart, prefetching what the next stage needs: find
-    // the gene and report errors (in line order, as they are met), then add
-    // to the gene's total, then add the break. The totals and counts are sums
-    // of ones, so the delay changes no value; the arrays never move while a
-    // file is counted.
-    constexpr std::size_t kDelay = 8;
-    ReadTarget located[kDelay] = {};
-    float* slots[kDelay] = {};
-    std::size_t n = 0;
-    LineReader reader(file, kAlignmentLineLimit);
-    std::string_view line;
-    const auto step = [&](const ReadTarget& next) {
-        const std::size_t k = n++ % kDelay;
-        if (slots[k]) ++*slots[k];
-        slots[k] = countTotal(located[k]);
-        if (slots[k]) __builtin_prefetch(slots[k], 1);
-        located[k] = next;
-        if (next.gene) __builtin_prefetch(next.gene, 1);
-    };
-    while (reader.next(line)) {
-        // A CR LF line end is not part of the read sequence.
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        step(locateRead(genes, parseAlignmentLine(line)));
-    }
-    for (std::size_t i = 0; i < 2 * kDelay; ++i) step({});
+    LineReader lines(file, kAlignmentLineLimit);
+    DirectGenes names{genes};
+    GeneSink sink(genes);
+    Messages messages;
+    countLines(lines, names, sink, messages);
 }
 
 }  // namespace breakfit

@@ -1,9 +1,9 @@
 #include "alnmap.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "alignment.hpp"
 #include "parallel.hpp"
@@ -13,21 +13,13 @@ namespace breakfit {
 namespace {
 constexpr std::string_view kMapExtension = ".alnmap";
 constexpr std::size_t kMapHeaderLimit = 9999;
-
-// Loading reads the gene file through the index's one handle: threads
-// reading parts of a map take turns.
-void loadGene(GeneIndex& genes, Gene& gene, std::mutex* loading)
-{
-    if (!loading) return genes.load(gene);
-    const std::lock_guard<std::mutex> lock(*loading);
-    genes.load(gene);
-}
+constexpr std::size_t kWriteBlock = 1 << 18;
 
 // One "F[:R]" piece of a map line at position index of gene.
-void addPiece(GeneIndex& genes, Gene* gene, std::string_view piece, std::size_t index, std::mutex* loading)
+void addPiece(GeneIndex& genes, Gene* gene, std::string_view piece, std::size_t index)
 {
     if (!gene || piece.empty()) return;
-    if (!gene->loaded) loadGene(genes, *gene, loading);
+    if (!gene->loaded) genes.load(*gene);
     if (index >= gene->forwardCounts.size()) return;  // beyond the gene's end
     const int forward = leadingInt(piece);
     gene->forwardCounts[index] += static_cast<float>(forward);
@@ -52,11 +44,9 @@ const char* shortNumber(const char* p, const char* end, int& value)
     return p == start || p - start > 9 ? nullptr : p;
 }
 
-}  // namespace
-
 // The map writer's own forms, ",", "F:R," and "F,", are taken directly; any
 // other piece goes through addPiece.
-void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t& index, std::mutex* loading)
+void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t& index)
 {
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -83,7 +73,7 @@ void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t
             q = shortNumber(q + 1, end, reverse);
         }
         if (q && q < end && *q == ',') {
-            if (!gene.loaded) loadGene(genes, gene, loading);
+            if (!gene.loaded) genes.load(gene);
             if (index < gene.forwardCounts.size()) {
                 gene.forwardCounts[index] += static_cast<float>(forward);
                 gene.forwardTotal += forward;
@@ -99,7 +89,7 @@ void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t
         const void* comma = std::memchr(p, ',', static_cast<std::size_t>(end - p));
         if (!comma) return;
         const char* const pieceEnd = static_cast<const char*>(comma);
-        addPiece(genes, &gene, std::string_view(p, static_cast<std::size_t>(pieceEnd - p)), index++, loading);
+        addPiece(genes, &gene, std::string_view(p, static_cast<std::size_t>(pieceEnd - p)), index++);
         p = pieceEnd + 1;
     }
 }
@@ -108,6 +98,8 @@ std::string_view mapHeaderName(std::string_view line)
 {
     return cutAtLastCr(line.substr(0, kMapHeaderLimit)).substr(1);
 }
+
+}  // namespace
 
 std::string mapPathFor(const std::string& path)
 {
@@ -123,20 +115,38 @@ bool writeAlignmentMap(const GeneIndex& genes, const std::string& path)
         std::printf("Failed to open %s\n", path.c_str());
         return false;
     }
-    std::FILE* f = out.get();
+    // Formatted by hand into one buffer (as "%i:%i," would print them):
+    // a map holds millions of pieces, and a printf call each was a sixth of
+    // a whole counting run.
+    std::string text;
+    const auto flush = [&] {
+        std::fwrite(text.data(), 1, text.size(), out.get());
+        text.clear();
+    };
+    const auto number = [&](int value) {
+        char digits[16];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
     for (const Gene& gene : genes.genes()) {
-        std::fprintf(f, ">%s", gene.name.c_str());
+        text.push_back('>');
+        text.append(gene.name.c_str());  // up to a NUL, as "%s" prints it
         if (gene.forwardTotal != 0 || gene.reverseTotal != 0) {
             for (std::size_t j = 0; j < gene.forwardCounts.size(); ++j) {
-                if (j % 30 == 0) std::fputc('\n', f);
+                if (j % 30 == 0) text.push_back('\n');
                 const int forward = toInt(gene.forwardCounts[j]);
                 const int reverse = toInt(gene.reverseCounts[j]);
-                if (forward != 0 || reverse != 0) std::fprintf(f, "%i:%i,", forward, reverse);
-                else std::fputc(',', f);
+                if (forward != 0 || reverse != 0) {
+                    number(forward);
+                    text.push_back(':');
+                    number(reverse);
+                }
+                text.push_back(',');
             }
         }
-        std::fputc('\n', f);
+        text.push_back('\n');
+        if (text.size() >= kWriteBlock) flush();
     }
+    flush();
     return true;
 }
 
@@ -147,7 +157,6 @@ bool readAlignmentMap(GeneIndex& genes, const std::string& path)
     const int first = std::fgetc(in.get());
     if (first != '>') return true;
     std::ungetc(first, in.get());
-    if (readAlignmentMapParallel(genes, in.get())) return true;
 
     LineReader reader(in.get());
     std::string_view line;

@@ -2,7 +2,6 @@
 // has been counted, and read instead of that file on later runs.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +16,6 @@ std::string mapPathFor(const std::string& alignmentPath);
 bool writeAlignmentMap(const GeneIndex& genes, const std::string& path);
 // Adds the map's counts to those present; false when it cannot be opened.
 bool readAlignmentMap(GeneIndex& genes, const std::string& path);
-
-// The pieces of one map line of gene, the first at position index (advanced
-// past them). Loads the gene on its first piece, under `loading` if given.
-void addMapLine(GeneIndex& genes, Gene& gene, std::string_view line, std::size_t& index,
-                std::mutex* loading = nullptr);
-// The gene name of a map header line (">name").
-std::string_view mapHeaderName(std::string_view headerLine);
 
 // Loads the break counts of up to two alignment files (or their maps), so
 // that the counts hold the sum of both.

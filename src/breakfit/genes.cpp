@@ -45,7 +45,6 @@ bool GeneIndex::open(const std::string& path)
     file_.reset(std::fopen(path.c_str(), "rb"));
     if (!file_) return false;
     genes_.clear();
-    lastSlot_ = nullptr;
     LineReader reader(file_.get());
     std::string_view line;
     bool first = true;
@@ -114,6 +113,13 @@ Gene* GeneIndex::lookup(std::string_view name)
 
 void GeneIndex::load(Gene& gene)
 {
+    loadSequence(gene);
+    gene.forwardCounts.assign(gene.sequence.size() + 1, 0.0f);
+    gene.reverseCounts.assign(gene.sequence.size() + 1, 0.0f);
+}
+
+void GeneIndex::loadSequence(Gene& gene)
+{
     gene.loaded = true;
     gene.sequence.clear();
     // The record's bytes are known from the index, so one read fetches
@@ -137,8 +143,6 @@ void GeneIndex::load(Gene& gene)
         if (startsWith(line, ">")) break;
         gene.sequence.append(cutAtLastCr(line));
     }
-    gene.forwardCounts.assign(gene.sequence.size() + 1, 0.0f);
-    gene.reverseCounts.assign(gene.sequence.size() + 1, 0.0f);
     if (&gene >= genes_.data() && &gene < genes_.data() + genes_.size())
         lengths_[static_cast<std::size_t>(&gene - genes_.data())] = static_cast<long long>(gene.sequence.size());
 }

@@ -76,24 +76,28 @@ public:
         const Slot* slot = findSlot(name);
         return slot ? slot->gene - 1 : npos;
     }
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    // The record with its sequence and zeroed count arrays, or nullptr.
-    // Reads of one gene often come in a row, so the last answer is tried
-    // first. Neither this nor countedLength touches the record itself, so a
-    // caller can prefetch it before use.
-    Gene* find(std::string_view name)
+    // The same, trying the caller's last answer first (`hint`, 0 at first):
+    // reads of one gene often come in a row.
+    std::size_t indexOf(std::string_view name, std::uint32_t& hint) const
     {
-        const Slot* slot = lastSlot_ && sameName(*lastSlot_, name) ? lastSlot_ : findSlot(name);
-        if (!slot) return nullptr;
-        lastSlot_ = slot;
-        const std::size_t i = slot->gene - 1;
-        if (lengths_[i] < 0) load(genes_[i]);
-        return &genes_[i];
+        if (hint != 0 && sameName(slots_[hint - 1], name)) return slots_[hint - 1].gene - 1;
+        const Slot* slot = findSlot(name);
+        if (!slot) return npos;
+        hint = static_cast<std::uint32_t>(slot - slots_.data()) + 1;
+        return slot->gene - 1;
     }
-    // The sequence length of a gene of this index that find or load has
-    // loaded (its count arrays hold one entry more).
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // The sequence length of a gene of this index once load has loaded it
+    // (its count arrays hold one entry more), else -1. Reads a compact array,
+    // not the record, so a caller can prefetch the record meanwhile.
     long long countedLength(const Gene* gene) const { return lengths_[static_cast<std::size_t>(gene - genes_.data())]; }
     void load(Gene& gene);
+    // The sequence alone (and the length countedLength reports); the caller
+    // sizes the count arrays to length + 1 before anything else reads them.
+    // Counting on several threads loads genes under a lock and defers the
+    // arrays: their first touch (page faults, costly here) then happens on
+    // every thread, outside the lock.
+    void loadSequence(Gene& gene);
     void clearCounts();
 
 private:
@@ -119,7 +123,6 @@ private:
     std::vector<Slot> slots_;
     std::uint64_t mask_ = 0;
     std::string names_;
-    const Slot* lastSlot_ = nullptr;
     std::vector<long long> lengths_;  // per gene; -1 until loaded
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::string record_;  // raw text of the record being loaded

@@ -1,7 +1,10 @@
 #include "outputs.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace breakfit {
@@ -17,6 +20,21 @@ File createReported(const std::string& path)
     File f = openFile(path, "wb");
     if (!f) std::printf("Failed to open %s\n", path.c_str());
     return f;
+}
+
+// What "%f," prints. The count tables hold hundreds of thousands of whole
+// numbers, and printf's float formatting of each was a tenth of a counting
+// run; a whole number prints as its digits and ".000000" (not -0: its sign).
+void writeFixed(std::FILE* f, double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0.0 && std::signbit(value))) {
+        char text[32];
+        char* const end = std::to_chars(text, text + 20, static_cast<long long>(value)).ptr;
+        std::memcpy(end, ".000000,", 8);
+        std::fwrite(text, 1, static_cast<std::size_t>(end + 8 - text), f);
+        return;
+    }
+    std::fprintf(f, "%f,", value);
 }
 }  // namespace
 
@@ -96,8 +114,8 @@ void writeGeneTable(const std::string& path, const std::vector<Gene*>& list, int
         genes([&](const Gene& g) {
             const auto& counts = direction == 0 ? g.forwardCounts : g.reverseCounts;
             if (i >= counts.size()) std::fputc(',', f);
-            else if (!normalised) std::fprintf(f, "%f,", static_cast<double>(counts[i]));
-            else if (i < g.model[0].size()) std::fprintf(f, "%f,", static_cast<double>(g.model[0][i]));
+            else if (!normalised) writeFixed(f, static_cast<double>(counts[i]));
+            else if (i < g.model[0].size()) writeFixed(f, static_cast<double>(g.model[0][i]));
             else std::fputs("0.0,", f);
         });
     }

@@ -1,47 +1,88 @@
 #include "parallel.hpp"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "alignment.hpp"
-#include "alnmap.hpp"
 
 namespace breakfit {
 
 namespace {
-constexpr std::size_t kSmallMap = 4 << 20;
-
 // Below this a second part saves less than its own count arrays and the
 // summing cost.
 constexpr std::size_t kSmallFile = 32 << 20;
 
-// Cores this process may use that nothing else is running on: its affinity
-// less the 1-minute load average, rounded. Under load a second thread finds
-// no core of its own and was measured slower than one; the number of parts
-// never changes a result, only the time.
-unsigned idleCores()
+// Runnable tasks on the machine right now, this thread included
+// ("procs_running" in /proc/stat), or -1 when that cannot be read.
+long runningTasks()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    long running = -1;
+    if (std::FILE* f = std::fopen("/proc/stat", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "procs_running %ld", &running) == 1) break;
+        std::fclose(f);
+    }
+    return running;
+}
+
+// Tasks running besides this one: the fewest of a few looks a moment apart,
+// so that a task that only woke up briefly does not count. The 1-minute load
+// average is taken only when /proc/stat cannot be read: on a quiet machine it
+// still holds this program's (or a benchmark's) earlier runs.
+double otherRunningTasks(double usable)
+{
+    long fewest = -1;
+    for (int look = 0; look < 3 && fewest != 1; ++look) {
+        if (look > 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const long running = runningTasks();
+        if (running >= 1 && (fewest < 0 || running < fewest)) fewest = running;
+    }
+    if (fewest >= 1) return static_cast<double>(fewest - 1);
     double load = usable;  // unknown load: take the machine as busy
     if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
         if (std::fscanf(f, "%lf", &load) != 1) load = usable;
         std::fclose(f);
     }
-    return static_cast<unsigned>(std::max(0.0, std::floor(usable - load + 0.5)));
+    return load;
+}
+
+// Cores this process may use that nothing else is running on, rounded.
+// Under load a second thread finds no core of its own and was measured
+// slower than one; the number of parts never changes a result, only the time.
+unsigned idleCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return static_cast<unsigned>(std::max(0.0, std::floor(usable - otherRunningTasks(usable) + 0.5)));
+}
+
+// The bytes from the file's current position to its end, unless it is not
+// a regular file (a pipe, say), whose size is unknown.
+std::optional<std::uint64_t> regularFileRest(std::FILE* file)
+{
+    const int fd = fileno(file);
+    const long at = std::ftell(file);
+    struct stat st {};
+    if (fd < 0 || at < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(std::max<off_t>(st.st_size - at, 0));
 }
 
 // The file's bytes from its current position: read where they lie, so each
@@ -51,13 +92,10 @@ class Source {
 public:
     explicit Source(std::FILE* file)
     {
-        const int fd = fileno(file);
-        const long at = std::ftell(file);
-        struct stat st {};
-        if (fd >= 0 && at >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            fd_ = fd;
-            base_ = static_cast<std::uint64_t>(at);
-            size_ = static_cast<std::uint64_t>(std::max<off_t>(st.st_size - at, 0));
+        if (const std::optional<std::uint64_t> rest = regularFileRest(file)) {
+            fd_ = fileno(file);
+            base_ = static_cast<std::uint64_t>(std::ftell(file));
+            size_ = *rest;
             return;
         }
         constexpr std::size_t kBlock = 1 << 24;
@@ -110,31 +148,13 @@ std::uint64_t lineStart(const Source& source, std::uint64_t at)
     }
 }
 
-// Where the first line that starts with ">" at or after `at` starts.
-std::uint64_t headerStart(const Source& source, std::uint64_t at)
-{
-    if (at == 0 || at >= source.size()) return std::min(at, source.size());
-    char block[1 << 14];
-    for (std::uint64_t from = at - 1;;) {
-        const std::size_t got = source.read(from, block, sizeof block);
-        if (got < 2) return source.size();
-        // Line ends with a byte after them in this block; the block's last
-        // byte is read again as the next block's first.
-        const char* const last = block + got - 1;
-        for (const char* p = block; (p = static_cast<const char*>(std::memchr(p, '\n', last - p))); ++p)
-            if (p[1] == '>') return from + static_cast<std::uint64_t>(p + 1 - block);
-        from += got - 1;
-    }
-}
-
 // The lines of one part, read in chunks that stay in the second-level cache
 // (a mapping of the whole file was slower: the scan then waits on memory),
-// cut to `limit` characters as LineReader cuts them.
+// cut to kAlignmentLineLimit characters as LineReader cuts them.
 class PartLines {
 public:
-    PartLines(const Source& source, std::uint64_t begin, std::uint64_t end, std::size_t block,
-              std::size_t limit = kAlignmentLineLimit)
-        : source_(source), limit_(limit), at_(begin), stop_(end),
+    PartLines(const Source& source, std::uint64_t begin, std::uint64_t end, std::size_t block)
+        : source_(source), at_(begin), stop_(end),
           buffer_(static_cast<std::size_t>(std::clamp<std::uint64_t>(end - begin, 1, std::max<std::size_t>(block, 1))))
     {
     }
@@ -176,18 +196,17 @@ public:
 private:
     void keep(const char* text, std::size_t n)
     {
-        if (long_.size() < limit_) long_.append(text, std::min(n, limit_ - long_.size()));
+        if (long_.size() < kAlignmentLineLimit) long_.append(text, std::min(n, kAlignmentLineLimit - long_.size()));
     }
     std::string_view finish(const char* text, std::size_t n)
     {
-        if (!spanning_) return std::string_view(text, std::min(n, limit_));
+        if (!spanning_) return std::string_view(text, std::min(n, kAlignmentLineLimit));
         spanning_ = false;
         keep(text, n);
         return long_;
     }
 
     const Source& source_;
-    std::size_t limit_;
     std::uint64_t at_, stop_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0, end_ = 0;
@@ -205,6 +224,7 @@ public:
         for (std::size_t i = 0; i < genes.size(); ++i)
             lengths_[i].store(genes.countedLength(&genes.gene(i)), std::memory_order_relaxed);
     }
+    std::size_t indexOf(std::string_view name, std::uint32_t& hint) const { return genes.indexOf(name, hint); }
     long long length(std::size_t gene)
     {
         long long n = lengths_[gene].load(std::memory_order_acquire);
@@ -212,7 +232,7 @@ public:
         const std::lock_guard<std::mutex> lock(loading_);
         n = lengths_[gene].load(std::memory_order_relaxed);
         if (n < 0) {
-            genes.load(genes.gene(gene));
+            genes.loadSequence(genes.gene(gene));  // the arrays: the first part or the sums
             n = genes.countedLength(&genes.gene(gene));
             lengths_[gene].store(n, std::memory_order_release);
         }
@@ -226,99 +246,93 @@ private:
     std::mutex loading_;
 };
 
-// A part's messages: printed at once by the first part, kept by the others
-// until every part before them has printed. Formatted as printf's "%.*s"
-// would print the name: up to a NUL byte.
-class Messages {
+// The genes as the first part sees them: it counts straight into their
+// arrays, so it makes the arrays of each gene it meets, on its own thread
+// and outside the lock (no other part touches them while counting).
+class FirstPartGenes {
 public:
-    explicit Messages(std::string* kept) : kept_(kept) {}
-    void unknownGene(std::string_view name)
+    explicit FirstPartGenes(Shared& shared) : shared_(shared), sized_(shared.genes.size())
     {
-        name = name.substr(0, name.find('\0'));
-        if (!kept_) {
-            std::printf("Unable to find gene data for %.*s\n", static_cast<int>(name.size()), name.data());
-            return;
+        for (std::size_t i = 0; i < sized_.size(); ++i) sized_[i] = shared.genes.countedLength(&shared.genes.gene(i)) >= 0;
+    }
+    std::size_t indexOf(std::string_view name, std::uint32_t& hint) const { return shared_.indexOf(name, hint); }
+    long long length(std::size_t gene)
+    {
+        const long long n = shared_.length(gene);
+        if (!sized_[gene]) {
+            Gene& record = shared_.genes.gene(gene);
+            record.forwardCounts.assign(static_cast<std::size_t>(n) + 1, 0.0f);
+            record.reverseCounts.assign(static_cast<std::size_t>(n) + 1, 0.0f);
+            sized_[gene] = true;
         }
-        kept_->append("Unable to find gene data for ").append(name).push_back('\n');
+        return n;
     }
-    void outOfRange(std::string_view name, long long where)
-    {
-        name = name.substr(0, name.find('\0'));
-        if (!kept_) {
-            std::printf("Error %.*s %lld\n", static_cast<int>(name.size()), name.data(), where);
-            return;
-        }
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, where).ptr;
-        kept_->append("Error ").append(name).append(" ").append(digits, end).push_back('\n');
-    }
-
-private:
-    std::string* kept_;
-};
-
-struct Located {
-    std::size_t gene = GeneIndex::npos;
-    bool forward = false;
-    long long index = -1;  // -1: out of range, counted in the total only
-};
-
-// The first part counts straight into the genes.
-class GeneSink {
-public:
-    using Slot = float;
-    explicit GeneSink(GeneIndex& genes) : genes_(genes) {}
-    void prefetch(std::size_t gene) { __builtin_prefetch(&genes_.gene(gene), 1); }
-    Slot* total(const Located& read)
-    {
-        Gene& gene = genes_.gene(read.gene);
-        ++(read.forward ? gene.forwardTotal : gene.reverseTotal);
-        if (read.index < 0) return nullptr;
-        return &(read.forward ? gene.forwardCounts : gene.reverseCounts)[static_cast<std::size_t>(read.index)];
-    }
-    static void add(Slot& slot) { ++slot; }
-
-private:
-    GeneIndex& genes_;
-};
-
-struct PartCounts {
-    std::vector<std::uint32_t> forward, reverse;  // sized on the gene's first break
-    long long forwardTotal = 0;
-    long long reverseTotal = 0;
-};
-
-// Every other part counts into its own arrays, summed afterwards.
-class PartSink {
-public:
-    using Slot = std::uint32_t;
-    explicit PartSink(Shared& shared) : shared_(shared), counts(shared.genes.size()) {}
-    void prefetch(std::size_t gene) { __builtin_prefetch(&counts[gene], 1); }
-    Slot* total(const Located& read)
-    {
-        PartCounts& c = counts[read.gene];
-        ++(read.forward ? c.forwardTotal : c.reverseTotal);
-        if (read.index < 0) return nullptr;
-        if (c.forward.empty()) {
-            const auto n = static_cast<std::size_t>(shared_.length(read.gene)) + 1;
-            c.forward.assign(n, 0);
-            c.reverse.assign(n, 0);
-        }
-        return &(read.forward ? c.forward : c.reverse)[static_cast<std::size_t>(read.index)];
-    }
-    // Stops at 2^31, far beyond where a float count stops changing.
-    static void add(Slot& slot) { slot += (slot >> 31) ^ 1u; }
 
 private:
     Shared& shared_;
+    std::vector<char> sized_;
+};
 
+// Where each gene's counts lie in a part's block: its forward counts, then
+// its reverse counts, each as long as the gene's record in the gene file
+// plus one (never shorter than its sequence plus one), so that no gene has
+// to be loaded to place them.
+struct Layout {
+    explicit Layout(const GeneIndex& genes) : starts(genes.size() + 1, 0)
+    {
+        for (std::size_t i = 0; i < genes.size(); ++i) {
+            const Gene& gene = genes.genes()[i];
+            starts[i + 1] = starts[i] + 2 * (gene.fileEnd - gene.filePosition + 1);
+        }
+    }
+    std::uint64_t reverse(std::size_t gene) const { return (starts[gene] + starts[gene + 1]) / 2; }
+    std::vector<std::uint64_t> starts;  // per gene, and the end
+};
+
+// One part's counts of every gene, in one anonymous mapping of zeros (pages
+// are only backed where counts land) with transparent huge pages where the
+// kernel offers them: the counts are scattered over ~28 MB, and with 4 KB
+// pages nearly every read's count slot missed the TLB, whose page walk then
+// stalled the loop (measured: huge pages took a third off counting).
+class CountBlock {
 public:
-    std::vector<PartCounts> counts;  // per gene
+    explicit CountBlock(const Layout& layout) : layout_(layout), totals_(2 * (layout.starts.size() - 1), 0)
+    {
+        bytes_ = std::max<std::size_t>(layout.starts.back() * sizeof(std::uint32_t), 1);
+        void* mapped = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        madvise(mapped, bytes_, MADV_HUGEPAGE);  // a hint: without it the counts are the same
+        counts_ = static_cast<std::uint32_t*>(mapped);
+    }
+    ~CountBlock() { munmap(counts_, bytes_); }
+    CountBlock(const CountBlock&) = delete;
+    CountBlock& operator=(const CountBlock&) = delete;
+
+    const std::uint32_t* forward(std::size_t gene) const { return counts_ + layout_.starts[gene]; }
+    const std::uint32_t* reverse(std::size_t gene) const { return counts_ + layout_.reverse(gene); }
+    long long total(std::size_t gene, bool forward) const { return totals_[2 * gene + (forward ? 0 : 1)]; }
+
+    // As a sink of countLines. A count stops at 2^31, far beyond where a
+    // float count stops changing.
+    void add(const Located& read)
+    {
+        ++totals_[2 * read.gene + (read.forward ? 0 : 1)];
+        if (read.index < 0) return;
+        const std::uint64_t at = read.forward ? layout_.starts[read.gene] : layout_.reverse(read.gene);
+        std::uint32_t& count = counts_[at + static_cast<std::uint64_t>(read.index)];
+        count += (count >> 31) ^ 1u;
+    }
+
+private:
+    const Layout& layout_;
+    std::vector<long long> totals_;  // per gene forward, reverse
+    std::uint32_t* counts_ = nullptr;
+    std::size_t bytes_ = 0;
 };
 
 // Adds n ones to a float count as n increments would: exactly, until 2^24,
 // where an increment no longer changes it.
-void addOnes(float& count, std::uint32_t n)
+void addOnes(float& count, std::uint64_t n)
 {
     if (n == 0) return;
     constexpr float kLast = 16777216.0f;
@@ -327,55 +341,6 @@ void addOnes(float& count, std::uint32_t n)
         return;
     }
     for (; n > 0; --n) ++count;  // not met: counting starts from zeros
-}
-
-// Counts a part's lines as countAlignmentFile does, in three stages
-// a few lines apart with prefetching (see there).
-template <class Sink>
-void countPart(Shared& shared, Sink& sink, Messages& messages, PartLines& lines)
-{
-    constexpr std::size_t kDelay = 8;
-    Located located[kDelay] = {};
-    typename Sink::Slot* slots[kDelay] = {};
-    std::size_t n = 0;
-    const auto step = [&](const Located& next) {
-        const std::size_t k = n++ % kDelay;
-        if (slots[k]) Sink::add(*slots[k]);
-        slots[k] = located[k].gene != GeneIndex::npos ? sink.total(located[k]) : nullptr;
-        if (slots[k]) __builtin_prefetch(slots[k], 1);
-        located[k] = next;
-        if (next.gene != GeneIndex::npos) sink.prefetch(next.gene);
-    };
-    // Reads of one gene often come in a row. The name is copied: the line's
-    // bytes are overwritten when the part's buffer is refilled.
-    std::string lastName;
-    std::size_t lastGene = GeneIndex::npos;
-    std::string_view line;
-    while (lines.next(line)) {
-        // A CR LF line end is not part of the read sequence.
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-        const AlignedRead read = parseAlignmentLine(line);
-        std::size_t gene = lastGene;
-        if (gene == GeneIndex::npos || read.gene != lastName) {
-            gene = shared.genes.indexOf(read.gene);
-            if (gene == GeneIndex::npos) {
-                messages.unknownGene(read.gene);
-                step({});
-                continue;
-            }
-            lastName.assign(read.gene);
-            lastGene = gene;
-        }
-        const long long length = shared.length(gene);
-        Located next{gene, read.forward, -1};
-        // A reverse read breaks where it ends.
-        const long long where = read.forward ? read.position : read.position + static_cast<long long>(read.sequence.size());
-        if (where >= 0 && where <= length) next.index = where;
-        else messages.outOfRange(read.gene, where);
-        step(next);
-    }
-    for (std::size_t i = 0; i < 2 * kDelay; ++i) step({});
 }
 
 // Runs work(k) for k = 0 .. count-1, k = 0 on this thread; rethrows the
@@ -406,9 +371,13 @@ void onThreads(unsigned count, const Work& work)
 
 void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, std::size_t block)
 {
+    if (parts == 0) parts = regularFileRest(file).value_or(0) < kSmallFile ? 1 : std::max(1u, idleCores());
+    // One part is read as the plain reader reads it, straight into the
+    // genes: a block of its own and the sums cost it more than they save.
+    if (parts == 1) return countAlignmentFile(genes, file);
+
     const Source source(file);
     const std::uint64_t size = source.size();
-    if (parts == 0) parts = size < kSmallFile ? 1 : std::max(1u, idleCores());
 
     // Part k starts at the first line that starts at or after size·k/parts;
     // parts may be empty.
@@ -416,90 +385,57 @@ void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts, s
     starts[0] = 0;
     for (unsigned k = 1; k < parts; ++k) starts[k] = std::max(lineStart(source, size * k / parts), starts[k - 1]);
 
+    // The first part counts straight into the genes, every other into a
+    // block of its own, added to the genes afterwards.
     Shared shared(genes);
-    std::vector<PartSink> sinks;
-    sinks.reserve(parts);
-    for (unsigned k = 1; k < parts; ++k) sinks.emplace_back(shared);
+    const Layout layout(genes);
+    std::vector<std::unique_ptr<CountBlock>> blocks;
+    for (unsigned k = 1; k < parts; ++k) blocks.push_back(std::make_unique<CountBlock>(layout));
     std::vector<std::string> kept(parts);
+    FirstPartGenes firstNames(shared);  // before any part loads a gene
     onThreads(parts, [&](unsigned k) {
-        Messages messages(k == 0 ? nullptr : &kept[k]);
         PartLines lines(source, starts[k], starts[k + 1], block);
         if (k == 0) {
+            // It prints its messages as it goes.
+            Messages messages;
             GeneSink sink(genes);
-            countPart(shared, sink, messages, lines);
+            countLines(lines, firstNames, sink, messages);
         } else {
-            countPart(shared, sinks[k - 1], messages, lines);
+            Messages messages(&kept[k]);
+            countLines(lines, shared, *blocks[k - 1], messages);
         }
     });
     for (const std::string& text : kept) std::fwrite(text.data(), 1, text.size(), stdout);
 
-    // The sums, gene ranges on separate threads, parts in order.
+    // The sums, gene ranges on separate threads. A gene no read named was
+    // never loaded and has nothing to add.
     const std::size_t geneCount = genes.size();
-    onThreads(std::min<unsigned>(parts, 2), [&](unsigned k) {
-        const unsigned threads = std::min<unsigned>(parts, 2);
+    const unsigned threads = std::min<unsigned>(parts, 2);
+    onThreads(threads, [&](unsigned k) {
         for (std::size_t i = geneCount * k / threads; i < geneCount * (k + 1) / threads; ++i) {
             Gene& gene = genes.gene(i);
-            for (PartSink& sink : sinks) {
-                const PartCounts& c = sink.counts[i];
-                gene.forwardTotal += c.forwardTotal;
-                gene.reverseTotal += c.reverseTotal;
-                for (std::size_t j = 0; j < c.forward.size(); ++j) {
-                    addOnes(gene.forwardCounts[j], c.forward[j]);
-                    addOnes(gene.reverseCounts[j], c.reverse[j]);
+            const long long length = genes.countedLength(&gene);
+            if (length < 0) continue;
+            const auto size = static_cast<std::size_t>(length) + 1;
+            if (gene.forwardCounts.size() != size) {  // loaded while counting, not met by the first part
+                gene.forwardCounts.assign(size, 0.0f);
+                gene.reverseCounts.assign(size, 0.0f);
+            }
+            for (const auto& part : blocks) {
+                gene.forwardTotal += part->total(i, true);
+                gene.reverseTotal += part->total(i, false);
+            }
+            for (std::size_t j = 0; j <= static_cast<std::size_t>(length); ++j) {
+                std::uint64_t forward = 0, reverse = 0;
+                for (const auto& part : blocks) {
+                    forward += part->forward(i)[j];
+                    reverse += part->reverse(i)[j];
                 }
+                addOnes(gene.forwardCounts[j], forward);
+                addOnes(gene.reverseCounts[j], reverse);
             }
         }
     });
-}
-
-bool readAlignmentMapParallel(GeneIndex& genes, std::FILE* file, unsigned parts, std::size_t block)
-{
-    struct stat st {};
-    if (fileno(file) < 0 || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    const Source source(file);
-    const std::uint64_t size = source.size();
-    if (parts == 0) parts = size < kSmallMap ? 1 : idleCores();
-    if (parts < 2) return false;
-
-    std::vector<std::uint64_t> starts(parts + 1, size);
-    starts[0] = 0;
-    for (unsigned k = 1; k < parts; ++k) starts[k] = std::max(headerStart(source, size * k / parts), starts[k - 1]);
-
-    // Each gene's counts are added in file order only if one part holds all
-    // its sections; a name found in two parts leaves the map to the single
-    // reader.
-    std::vector<std::vector<std::size_t>> named(parts);
-    onThreads(parts, [&](unsigned k) {
-        PartLines lines(source, starts[k], starts[k + 1], block, SIZE_MAX);
-        std::string_view line;
-        while (lines.next(line))
-            if (!line.empty() && line[0] == '>') named[k].push_back(genes.indexOf(mapHeaderName(line)));
-    });
-    std::vector<unsigned> owner(genes.size(), parts);
-    for (unsigned k = 0; k < parts; ++k)
-        for (const std::size_t i : named[k]) {
-            if (i == GeneIndex::npos) continue;
-            if (owner[i] != parts && owner[i] != k) return false;
-            owner[i] = k;
-        }
-
-    std::mutex loading;
-    onThreads(parts, [&](unsigned k) {
-        PartLines lines(source, starts[k], starts[k + 1], block, SIZE_MAX);
-        std::string_view line;
-        std::size_t header = 0, index = 0;
-        Gene* gene = nullptr;
-        while (lines.next(line)) {
-            if (!line.empty() && line[0] == '>') {
-                const std::size_t i = named[k][header++];
-                gene = i == GeneIndex::npos ? nullptr : &genes.gene(i);
-                index = 0;
-                continue;
-            }
-            if (gene) addMapLine(genes, *gene, line, index, &loading);
-        }
-    });
-    return true;
 }
 
 }  // namespace breakfit

@@ -1,7 +1,7 @@
 // Counting an alignment file on every core: the file is read once, split at
-// line ends into one part per thread, each part counted into counts of its
-// own, and the counts summed. Counts, totals and messages (in file order)
-// are those of countAlignmentFile.
+// line ends into one part per thread, the first part counted straight into
+// the genes, every other into counts of its own, added afterwards. Counts,
+// totals and messages (in file order) are those of countAlignmentFile.
 #pragma once
 
 #include <cstdio>
@@ -11,17 +11,11 @@
 namespace breakfit {
 
 // parts = 0: one per idle core (one for files under 32 MB, where threads
-// cost more than they save, and on a busy machine). Each part is read in blocks of `block` bytes; the default stays
-// in the second-level cache. Tests force more parts than lines and tiny
-// blocks, to put part boundaries and block ends anywhere.
+// cost more than they save, for streams of unknown size, and on a busy
+// machine); one part is countAlignmentFile itself. Each part is read in
+// blocks of `block` bytes; the default stays in the second-level cache.
+// Tests force more parts than lines and tiny blocks, to put part boundaries
+// and block ends anywhere.
 void countAlignmentParallel(GeneIndex& genes, std::FILE* file, unsigned parts = 0, std::size_t block = 1 << 18);
-
-// Reads a map (a regular file, from its current position, which is a gene
-// header) in parts split at gene headers, each on its own thread, adding to
-// the counts present. Only when no gene appears in two parts, so every
-// count is added in file order; false, with nothing read, when it declines:
-// one part (parts = 0: files under 4 MB or fewer than two idle cores), a
-// gene in two parts, or a file that cannot be read at an offset.
-bool readAlignmentMapParallel(GeneIndex& genes, std::FILE* file, unsigned parts = 0, std::size_t block = 1 << 18);
 
 }  // namespace breakfit

@@ -58,10 +58,13 @@ struct Counted {
     std::vector<long long> totals;
 };
 
-Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::size_t block = 1 << 18)
+// parts < 0: the single reader. `before` may set counts up first.
+Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::size_t block = 1 << 18,
+              void (*before)(GeneIndex&) = nullptr)
 {
     GeneIndex genes;
     EXPECT_TRUE(genes.open(dir.file("genes.fa")));
+    if (before) before(genes);
     testing::internal::CaptureStdout();
     if (parts < 0) countAlignmentFile(genes, alignment);
     else countAlignmentParallel(genes, alignment, static_cast<unsigned>(parts), block);
@@ -76,10 +79,11 @@ Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::
     return counted;
 }
 
-Counted countFile(const bftest::TempDir& dir, int parts, std::size_t block = 1 << 18)
+Counted countFile(const bftest::TempDir& dir, int parts, std::size_t block = 1 << 18,
+                  void (*before)(GeneIndex&) = nullptr)
 {
     const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(dir.file("reads.aln").c_str(), "rb"));
-    return count(dir, in.get(), parts, block);
+    return count(dir, in.get(), parts, block, before);
 }
 
 }  // namespace
@@ -111,7 +115,7 @@ TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
 
     // Blocks shorter than a line, than a name, than the long lines: lines
     // cross block ends everywhere and long lines fill whole blocks.
-    for (const int parts : {1, 3}) {
+    for (const int parts : {2, 3}) {
         for (const std::size_t block : {1, 2, 7, 64, 9999, 10000, 12000}) {
             SCOPED_TRACE("parts " + std::to_string(parts) + ", block " + std::to_string(block));
             const Counted split = countFile(dir, parts, block);
@@ -131,6 +135,32 @@ TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
     EXPECT_EQ(read.totals, single.totals);
 }
 
+TEST(BreakfitCounting, PartsAddToCountsAlreadyThere)
+{
+    // As the second of two alignment files is counted: B loaded before, its
+    // counts cleared or not, one of them a read short of 2^24, where a float
+    // stops counting.
+    bftest::TempDir dir;
+    dir.write("genes.fa", geneFile());
+    dir.write("reads.aln", alignmentFile());
+    const auto before = [](GeneIndex& genes) {
+        Gene& b = genes.gene(1);
+        genes.load(b);
+        b.forwardCounts[2] = 16777215.0f;
+        b.reverseCounts[0] = 3.0f;
+        b.forwardTotal = 16777218;
+    };
+    const Counted single = countFile(dir, -1, 1 << 18, before);
+    ASSERT_NE(single.map.find(">B\n0:9,0:6,16777216:6,0:6,\n"), std::string::npos) << single.map;
+    for (const int parts : {1, 2, 5}) {
+        SCOPED_TRACE("parts " + std::to_string(parts));
+        const Counted split = countFile(dir, parts, 1 << 18, before);
+        EXPECT_EQ(split.out, single.out);
+        EXPECT_EQ(split.map, single.map);
+        EXPECT_EQ(split.totals, single.totals);
+    }
+}
+
 TEST(BreakfitCounting, EmptyAndLineEndOnlyFiles)
 {
     bftest::TempDir dir;
@@ -146,114 +176,34 @@ TEST(BreakfitCounting, EmptyAndLineEndOnlyFiles)
     }
 }
 
-namespace {
-
-// Map sections of every kind: the writer's own pieces, other forms the
-// general parser takes, a CR after a name, pieces beyond a gene's end,
-// unknown names, a NUL in a name, a line longer than any block, and a last
-// line without line end.
-std::vector<std::string> mapSections()
+TEST(BreakfitCounting, FieldsStartAfterTheReadNamesOwnEnd)
 {
-    std::string longLine;
-    for (int i = 0; i < 3000; ++i) longLine += i % 3 ? "1:1," : ",";
-    return {
-        ">A\n1:2,,3:0,12:7,\n,,5,x,1:2:3,9,trailing\n16777216:0,1:0,1:0,\n" + longLine + "\n",
-        ">B\r\n2:1,1:1,0:0,7:7,9:9,\n",
-        ">B\n,2:0,\n",
-        ">A desc\n4:4,\n",
-        std::string(">N") + '\0' + "ul\n3:3,\n\n,2:0,\n",
-        ">nothere\n" + longLine + "\n1:0,",
+    // The name ends at the first blank for ERR/SRR names, else at the "#"
+    // after the first ":"; the fields follow the next TAB. Without that end
+    // every field is empty.
+    struct Case {
+        std::string line;
+        std::string gene;
+        long long position;
+        std::size_t sequence;
     };
-}
-
-struct MapRead {
-    std::vector<std::vector<float>> counts;
-    std::vector<long long> totals;
-    std::vector<bool> loaded;
-    bool operator==(const MapRead&) const = default;
-};
-
-// Reads the map into a fresh index whose genes already hold one count each
-// (the map adds to what is there): parts < 0 is the single reader.
-MapRead readMap(const bftest::TempDir& dir, int parts, std::size_t block, bool* read = nullptr)
-{
-    GeneIndex genes;
-    EXPECT_TRUE(genes.open(dir.file("genes.fa")));
-    // B[1] at 2^24: adding 1 then 2 gives 2^24 + 2, adding 2 then 1 gives
-    // 2^24 + 4, so only file order gives the single reader's count.
-    genes.load(genes.gene(1));
-    genes.gene(1).forwardCounts[1] = 16777216.0f;
-    if (parts < 0) {
-        EXPECT_TRUE(readAlignmentMap(genes, dir.file("reads.alnmap")));
-    } else {
-        const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(dir.file("reads.alnmap").c_str(), "rb"));
-        const bool done = readAlignmentMapParallel(genes, in.get(), static_cast<unsigned>(parts), block);
-        if (read) *read = done;
+    const std::vector<Case> cases = {
+        {"HWI-1:4:0#0/1\t+\tg1\t12\tACGT", "g1", 12, 4},
+        {"ERR1.1 a:b#c\t-\tg2\t3\tAC", "g2", 3, 2},       // the blank, not the "#"
+        {"SRR9 x\tname\t+\tg3\t4\tA", "+", 0, 1},         // the TAB after the blank, wherever it lies
+        {"ERR1.1\t+\tg\t1\tA", "", 0, 0},                 // no blank: no fields
+        {"ER\t+\tg\t1\tA", "", 0, 0},                     // too short for ERR, and no ":"
+        {"r#1:2\t+\tg\t1\tA", "", 0, 0},                  // a "#" only before the ":"
+        {"r:1\tx#2\t+\tg4\t5\tAC", "g4", 5, 2},           // the "#" lies beyond a TAB
+        {"r:1#", "", 0, 0},                               // a name and nothing else
+        {"r:1#\t+\tg5", "g5", 0, 0},                      // missing position and sequence
+        {"r:1#\t+\tg6\t7\tACG\textra", "g6", 7, 3},       // the sequence ends at a TAB
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const AlignedRead read = parseAlignmentLine(c.line);
+        EXPECT_EQ(read.gene, c.gene);
+        EXPECT_EQ(read.position, c.position);
+        EXPECT_EQ(read.sequence.size(), c.sequence);
     }
-    MapRead result;
-    for (const Gene& gene : genes.genes()) {
-        result.counts.push_back(gene.forwardCounts);
-        result.counts.push_back(gene.reverseCounts);
-        result.totals.push_back(gene.forwardTotal);
-        result.totals.push_back(gene.reverseTotal);
-        result.loaded.push_back(gene.loaded);
-    }
-    return result;
-}
-
-}  // namespace
-
-TEST(BreakfitCounting, MapPartsGiveTheSingleReadersCountsOrDecline)
-{
-    bftest::TempDir dir;
-    dir.write("genes.fa", geneFile());
-    std::string all, unique;
-    const std::vector<std::string> sections = mapSections();
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        all += sections[i];
-        if (i != 2) unique += sections[i];  // B's second section
-    }
-    const MapRead before = [&] {
-        dir.write("reads.alnmap", ">Z\n");
-        return readMap(dir, -1, 0);
-    }();
-
-    // Every gene in one section: any split reads the map, as the single
-    // reader does, whatever the block size.
-    dir.write("reads.alnmap", unique);
-    const MapRead single = readMap(dir, -1, 0);
-    ASSERT_NE(single, before);
-    for (const int parts : {2, 3, 4, 5, 8, 13, 40}) {
-        for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 18}) {
-            SCOPED_TRACE("parts " + std::to_string(parts) + ", block " + std::to_string(block));
-            bool read = false;
-            EXPECT_EQ(readMap(dir, parts, block, &read), single);
-            EXPECT_TRUE(read);
-        }
-    }
-
-    // B in two sections in a row: a split between them declines
-    // and leaves the counts alone; one that does not reads the map.
-    dir.write("reads.alnmap", all);
-    const MapRead whole = readMap(dir, -1, 0);
-    int declined = 0, accepted = 0;
-    for (const int parts : {2, 3, 5, 8, 13, 40, 100, 200, 400}) {
-        SCOPED_TRACE("parts " + std::to_string(parts));
-        bool read = false;
-        const MapRead split = readMap(dir, parts, 64, &read);
-        EXPECT_EQ(split, read ? whole : before);
-        ++(read ? accepted : declined);
-    }
-    EXPECT_GT(declined, 0);
-    EXPECT_GT(accepted, 0);
-
-    // One part, or a file that cannot be read at an offset: the single reader's.
-    bool read = true;
-    EXPECT_EQ(readMap(dir, 1, 64, &read), before);
-    EXPECT_FALSE(read);
-    GeneIndex genes;
-    ASSERT_TRUE(genes.open(dir.file("genes.fa")));
-    std::string copy = all;
-    const std::unique_ptr<std::FILE, FileCloser> memory(fmemopen(copy.data(), copy.size(), "rb"));
-    EXPECT_FALSE(readAlignmentMapParallel(genes, memory.get(), 3, 64));
 }
