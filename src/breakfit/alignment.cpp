@@ -36,7 +36,7 @@ int positionField(std::string_view field)
 struct DirectGenes {
     GeneIndex& index;
     std::size_t indexOf(std::string_view name, std::uint32_t& hint) const { return index.indexOf(name, hint); }
-    // Without touching the record, which the caller prefetches.
+    // Loads the gene on first use.
     long long length(std::size_t gene)
     {
         Gene* record = &index.gene(gene);

@@ -88,8 +88,7 @@ public:
     }
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The sequence length of a gene of this index once load has loaded it
-    // (its count arrays hold one entry more), else -1. Reads a compact array,
-    // not the record, so a caller can prefetch the record meanwhile.
+    // (its count arrays hold one entry more), else -1.
     long long countedLength(const Gene* gene) const { return lengths_[static_cast<std::size_t>(gene - genes_.data())]; }
     void load(Gene& gene);
     // The sequence alone (and the length countedLength reports); the caller

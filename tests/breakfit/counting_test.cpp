@@ -58,6 +58,14 @@ struct Counted {
     std::vector<long long> totals;
 };
 
+// Standard output, map and totals byte for byte those of the single reader.
+void expectSameAs(const Counted& got, const Counted& single)
+{
+    EXPECT_EQ(got.out, single.out);
+    EXPECT_EQ(got.map, single.map);
+    EXPECT_EQ(got.totals, single.totals);
+}
+
 // parts < 0: the single reader. `before` may set counts up first.
 Counted count(const bftest::TempDir& dir, std::FILE* alignment, int parts, std::size_t block = 1 << 18,
               void (*before)(GeneIndex&) = nullptr)
@@ -108,9 +116,7 @@ TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
     for (const int parts : {0, 1, 2, 3, 4, 5, 7, 8, 13, 31, 64, 150, 400}) {
         SCOPED_TRACE("parts " + std::to_string(parts));
         const Counted split = countFile(dir, parts);
-        EXPECT_EQ(split.out, single.out);
-        EXPECT_EQ(split.map, single.map);
-        EXPECT_EQ(split.totals, single.totals);
+        expectSameAs(split, single);
     }
 
     // Blocks shorter than a line, than a name, than the long lines: lines
@@ -119,9 +125,7 @@ TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
         for (const std::size_t block : {1, 2, 7, 64, 9999, 10000, 12000}) {
             SCOPED_TRACE("parts " + std::to_string(parts) + ", block " + std::to_string(block));
             const Counted split = countFile(dir, parts, block);
-            EXPECT_EQ(split.out, single.out);
-            EXPECT_EQ(split.map, single.map);
-            EXPECT_EQ(split.totals, single.totals);
+            expectSameAs(split, single);
         }
     }
 
@@ -130,9 +134,7 @@ TEST(BreakfitCounting, PartsGiveTheSingleReadersCountsAndMessagesInOrder)
     const std::unique_ptr<std::FILE, FileCloser> memory(fmemopen(copy.data(), copy.size(), "rb"));
     ASSERT_TRUE(memory);
     const Counted read = count(dir, memory.get(), 5, 64);
-    EXPECT_EQ(read.out, single.out);
-    EXPECT_EQ(read.map, single.map);
-    EXPECT_EQ(read.totals, single.totals);
+    expectSameAs(read, single);
 }
 
 TEST(BreakfitCounting, PartsAddToCountsAlreadyThere)
@@ -155,9 +157,7 @@ TEST(BreakfitCounting, PartsAddToCountsAlreadyThere)
     for (const int parts : {1, 2, 5}) {
         SCOPED_TRACE("parts " + std::to_string(parts));
         const Counted split = countFile(dir, parts, 1 << 18, before);
-        EXPECT_EQ(split.out, single.out);
-        EXPECT_EQ(split.map, single.map);
-        EXPECT_EQ(split.totals, single.totals);
+        expectSameAs(split, single);
     }
 }
 
