@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev
   libcpp-httplib-dev
   libcurl4-openssl-dev
+  libssl-dev
   nlohmann-json3-dev
 )
 [ "${1:-}" = "--tools" ] && packages+=(wrk chromium)

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -28,10 +29,25 @@ std::string Base64(const std::string& text) {
   return out;
 }
 
+bool Names(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The bytes, then the connection closes: a client cannot tell whether that
+// was all.
+void SendWithoutLength(httplib::Response& response, std::string bytes) {
+  response.set_content_provider(
+      "application/octet-stream", [bytes](std::size_t offset, httplib::DataSink& sink) {
+        if (offset < bytes.size()) sink.write(bytes.data() + offset, bytes.size() - offset);
+        sink.done();
+        return true;
+      });
+}
+
 }  // namespace
 
 TestWebServer::TestWebServer(std::string mirrorFolder, std::string identifier,
-                             std::string password, std::string cutOffFile)
+                             std::string password, ServedFaults faults)
     : server_(std::make_unique<httplib::Server>()) {
   const std::string expected = "Basic " + Base64(identifier + ":" + password);
   server_->Get(R"(/netaffx/([^/]+))", [=, this](const httplib::Request& request,
@@ -44,7 +60,7 @@ TestWebServer::TestWebServer(std::string mirrorFolder, std::string identifier,
       return;
     }
     const std::string name = request.matches[1];
-    if (name == cutOffFile) {
+    if (name == faults.cutOff) {
       // Promises a megabyte and stops after the first 64 KiB.
       response.set_content_provider(
           1 << 20, "application/octet-stream",
@@ -63,8 +79,18 @@ TestWebServer::TestWebServer(std::string mirrorFolder, std::string identifier,
     }
     std::ostringstream content;
     content << in.rdbuf();
-    response.set_content(content.str(), "application/octet-stream");
+    std::string bytes = content.str();
+    if (Names(faults.halfWithoutLength, name)) {
+      SendWithoutLength(response, bytes.substr(0, bytes.size() / 2));
+    } else if (Names(faults.withoutLength, name)) {
+      SendWithoutLength(response, std::move(bytes));
+    } else {
+      response.set_content(bytes, "application/octet-stream");
+    }
   });
+  // One request a connection: a body without a length then ends as soon as
+  // it is sent, not when the idle connection times out.
+  server_->set_keep_alive_max_count(1);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return;
   thread_ = std::thread([this] { server_->listen_after_bind(); });

@@ -1,13 +1,14 @@
 #pragma once
 // A web server on 127.0.0.1 for the tests: serves a mirror folder under
-// /netaffx/ to one account (HTTP basic authentication), and stops half way
-// through one file. Runs on its own thread from construction to
-// destruction.
+// /netaffx/ to one account (HTTP basic authentication), with the faults of
+// real servers on the files named. Runs on its own thread from construction
+// to destruction.
 
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -15,10 +16,18 @@ class Server;
 
 namespace korvan::testing {
 
+struct ServedFaults {
+  std::string cutOff;  // promises a megabyte, stops after 64 KiB
+  // Sent without a length, the end of the body marked only by the
+  // connection closing: whole, or only the first half.
+  std::vector<std::string> withoutLength;
+  std::vector<std::string> halfWithoutLength;
+};
+
 class TestWebServer {
  public:
   TestWebServer(std::string mirrorFolder, std::string identifier, std::string password,
-                std::string cutOffFile);
+                ServedFaults faults);
   ~TestWebServer();
 
   // "http://127.0.0.1:PORT/netaffx/"

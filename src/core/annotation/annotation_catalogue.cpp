@@ -1,5 +1,8 @@
 #include "annotation/annotation_catalogue.h"
 
+#include <charconv>
+
+#include "fileio/sha256.h"
 #include "text/text.h"
 
 namespace korvan {
@@ -15,6 +18,22 @@ std::vector<std::string> SplitTabs(std::string_view line) {
     if (tab == std::string_view::npos) return fields;
     start = tab + 1;
   }
+}
+
+// Columns 6 and 7, each optional: empty, or a size in bytes and a SHA-256.
+bool ReadCheckColumns(const std::vector<std::string>& fields, AnnotationInfo& annotation) {
+  if (fields.size() > 5 && !fields[5].empty()) {
+    const std::string& text = fields[5];
+    std::uint64_t size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    annotation.size = size;
+  }
+  if (fields.size() > 6 && !fields[6].empty()) {
+    if (!IsSha256Text(fields[6])) return false;
+    annotation.sha256 = ToLower(fields[6]);
+  }
+  return true;
 }
 
 }  // namespace
@@ -33,11 +52,15 @@ AnnotationListing ParseCatalogue(std::string_view text) {
     if (line.empty() || line.front() == '#') continue;
     const std::vector<std::string> fields = SplitTabs(line);
     if (fields.size() < 5 || fields[0].empty()) {
-      listing.error = Sprintf("The NetAffx catalogue has no file name and four columns on line %d.",
-                              number);
+      listing.error = Sprintf(kShortCatalogueLine, number);
       return listing;
     }
-    listing.annotations.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
+    AnnotationInfo annotation{fields[0], fields[1], fields[2], fields[3], fields[4], {}, {}};
+    if (!ReadCheckColumns(fields, annotation)) {
+      listing.error = Sprintf(kBadCatalogueCheck, number);
+      return listing;
+    }
+    listing.annotations.push_back(std::move(annotation));
   }
   return listing;
 }

@@ -14,6 +14,9 @@ namespace korvan {
 
 class TransferMonitor;
 
+inline constexpr const char* kNoDownloadFolder =
+    "Choose the folder to download into (\"Download To:\").";
+
 // One annotation file as the catalogue describes it.
 struct AnnotationInfo {
   std::string filePath;  // as the catalogue names it
@@ -21,6 +24,9 @@ struct AnnotationInfo {
   std::string annotationType;  // "bpmap", ...
   std::string arrayType;
   std::string date;
+  // What the downloaded file must be, when the catalogue says.
+  std::optional<std::uint64_t> size;  // in bytes
+  std::string sha256;                 // 64 lower-case hex digits; empty: not given
 };
 
 struct AnnotationListing {
@@ -44,6 +50,7 @@ class AnnotationSource {
   virtual AnnotationListing List(TransferMonitor* monitor) = 0;
   // Puts the file into the download folder, complete or not at all.
   virtual DownloadOutcome Download(const AnnotationInfo& annotation, TransferMonitor* monitor) = 0;
+  virtual const std::string& downloadFolder() const = 0;
 };
 
 }  // namespace korvan

@@ -55,10 +55,19 @@ std::optional<std::string> CheckAccountTransport(const std::string& sourceSettin
   return std::nullopt;
 }
 
+std::optional<std::string> CheckDownloadFolder(const std::string& downloadFolder) {
+  if (Trim(downloadFolder).empty()) return std::string(kNoDownloadFolder);
+  return std::nullopt;
+}
+
 AnnotationSourceChoice MakeAnnotationSource(const std::string& sourceSetting,
                                             const std::string& downloadFolder,
                                             AnnotationAccount account) {
   AnnotationSourceChoice choice;
+  if (auto refused = CheckDownloadFolder(downloadFolder)) {
+    choice.error = *refused;
+    return choice;
+  }
   switch (KindOf(sourceSetting)) {
     case SourceKind::None:
       choice.error = kNoNetAffxSource;

@@ -23,6 +23,10 @@ inline constexpr const char* kPasswordNeedsHttps =
 std::optional<std::string> CheckAccountTransport(const std::string& sourceSetting,
                                                  const std::string& password);
 
+// Why files cannot be downloaded into the folder: an empty one would put
+// them at the root of the file system. Nothing when they can.
+std::optional<std::string> CheckDownloadFolder(const std::string& downloadFolder);
+
 struct AnnotationSourceChoice {
   std::unique_ptr<AnnotationSource> source;  // null when refused
   std::string error;

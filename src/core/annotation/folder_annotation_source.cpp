@@ -57,7 +57,7 @@ DownloadOutcome FolderAnnotationSource::Download(const AnnotationInfo& annotatio
     outcome.error = "Cannot read " + sourcePath;
     return outcome;
   }
-  return staged.Commit();
+  return staged.Commit(annotation);
 }
 
 }  // namespace korvan

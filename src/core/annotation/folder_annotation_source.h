@@ -14,6 +14,7 @@ class FolderAnnotationSource : public AnnotationSource {
 
   AnnotationListing List(TransferMonitor* monitor) override;
   DownloadOutcome Download(const AnnotationInfo& annotation, TransferMonitor* monitor) override;
+  const std::string& downloadFolder() const override { return downloadFolder_; }
 
  private:
   std::string mirrorFolder_;  // with a final '/'

@@ -32,6 +32,7 @@ struct Fetch {
   // Receives the body of a successful answer; false stops the transfer.
   std::function<bool(std::string_view)> sink;
   long status = 0;
+  bool chunked = false;  // the last answer's body ends with a final chunk
   bool sinkFailed = false;
 };
 
@@ -54,6 +55,12 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
   if (StartsWith(line, "HTTP/")) {
     const auto blank = line.find(' ');
     if (blank != std::string_view::npos) fetch->status = ToInt(line.substr(blank + 1));
+    fetch->chunked = false;
+  }
+  const auto colon = line.find(':');
+  if (colon != std::string_view::npos && EqualsNoCase(line.substr(0, colon), "Transfer-Encoding") &&
+      ToLower(line.substr(colon + 1)).find("chunked") != std::string::npos) {
+    fetch->chunked = true;
   }
   return size * count;
 }
@@ -61,7 +68,24 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 struct Result {
   bool cancelled = false;
   std::string error;  // empty on success
+  // The answer gave no length and no other mark of its end: only the
+  // connection closed, as it also does when the body is cut off.
+  bool endUnmarked = false;
 };
+
+bool IsPlainHttp(const std::string& url) { return StartsWith(ToLower(url), "http://"); }
+
+// Whether the body's end was marked, so that curl tells a cut-off answer
+// from a complete one: by its length, a final chunk, or the stream's end of
+// HTTP/2 and later.
+bool EndMarked(CURL* easy, const Fetch& fetch) {
+  curl_off_t length = -1;
+  long version = 0;
+  curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+  return length >= 0 || fetch.chunked ||
+         (version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1);
+}
 
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -96,6 +120,9 @@ Result Get(const std::string& url, const AnnotationAccount& account, Fetch& fetc
   // A server that stops sending for a minute has gone.
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
+  // A proxy named in the environment (http_proxy, ALL_PROXY) would read the
+  // account of a plain http:// login; https passes a proxy encrypted.
+  if (IsPlainHttp(url)) curl_easy_setopt(e, CURLOPT_PROXY, "");
   if (!account.identifier.empty() || !account.password.empty()) {
     curl_easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(e, CURLOPT_USERNAME, account.identifier.c_str());
@@ -137,6 +164,8 @@ Result Get(const std::string& url, const AnnotationAccount& account, Fetch& fetc
     result.error = kRefused;
   } else if (fetch.status < 200 || fetch.status >= 300) {
     result.error = Sprintf("The NetAffx server answered HTTP %ld for %s", fetch.status, url.c_str());
+  } else {
+    result.endUnmarked = !EndMarked(e, fetch);
   }
   return result;
 }
@@ -168,9 +197,11 @@ AnnotationListing HttpAnnotationSource::List(TransferMonitor* monitor) {
     return true;
   };
   const Result result = Get(base_ + kCatalogueFileName, account_, fetch, monitor);
-  if (result.cancelled || !result.error.empty()) {
+  if (result.cancelled || !result.error.empty() || result.endUnmarked) {
     AnnotationListing listing;
-    listing.error = result.cancelled ? "Reading the NetAffx catalogue was cancelled." : result.error;
+    listing.error = result.cancelled      ? "Reading the NetAffx catalogue was cancelled."
+                    : result.endUnmarked ? std::string(kCatalogueLengthUnknown)
+                                         : result.error;
     return listing;
   }
   return ParseCatalogue(text);
@@ -195,7 +226,12 @@ DownloadOutcome HttpAnnotationSource::Download(const AnnotationInfo& annotation,
     outcome.error = fetch.sinkFailed ? staged.error() : result.error;
     return outcome;
   }
-  return staged.Commit();
+  // Without a length the catalogue's size or SHA-256 is the only check.
+  if (result.endUnmarked && !annotation.size && annotation.sha256.empty()) {
+    outcome.error = Sprintf(kLengthUnknown, staged.name().c_str());
+    return outcome;
+  }
+  return staged.Commit(annotation);
 }
 
 }  // namespace korvan

@@ -2,6 +2,7 @@
 
 #include "paths/paths.h"
 #include "platform.h"
+#include "text/text.h"
 
 namespace korvan {
 
@@ -22,7 +23,7 @@ std::vector<AnnotationRow> RowsOfTypes(const std::vector<AnnotationInfo>& annota
     const AnnotationInfo& annotation = annotations[i];
     bool requested = false;
     for (const std::string& type : requestedTypes) {
-      if (type == "*" || type == annotation.annotationType) {
+      if (type == "*" || EqualsNoCase(type, annotation.annotationType)) {
         requested = true;
         break;
       }
@@ -40,32 +41,44 @@ void DownloadRows(AnnotationSource& source, const std::vector<AnnotationInfo>& a
     platform.message(kNoItemsSelected);
     return;
   }
-  for (const AnnotationRow& row : chosen) {
+  int retrieved = 0;
+  int upToDate = 0;
+  int failed = 0;
+  std::string lines;
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const AnnotationRow& row = chosen[i];
     DownloadOutcome outcome;
     {
       const auto monitor = platform.WatchTransfer("Downloading " + row.name);
       outcome = source.Download(annotations.at(row.index), monitor.get());
     }
+    if (outcome.cancelled) outcome.error = kDownloadCancelled;
+    if (outcome.error.empty() && outcome.status == kDownloadRetrieved) {
+      ++retrieved;
+      lines += kRetrievedAnnotation + row.name + "\n";
+    } else if (outcome.error.empty() && outcome.status == kDownloadUpToDate) {
+      ++upToDate;
+      lines += kAnnotationUpToDate + row.name + "\n";
+    } else {
+      ++failed;
+      // A failure with a known reason says it on a line of its own.
+      lines += kFailedToRetrieve + row.name + "\n";
+      if (!outcome.error.empty()) lines += kReasonIndent + outcome.error + "\n";
+    }
     if (outcome.cancelled) {
-      platform.message(kFailedToRetrieve + row.name);
-      return;
+      const auto left = static_cast<int>(chosen.size() - i - 1);
+      if (left > 0) lines += Sprintf(kNotTriedAfterCancel, left);
+      break;
     }
-    // A failure with a known reason says it on a line of its own.
-    if (!outcome.error.empty()) {
-      platform.message(kFailedToRetrieve + row.name + "\n" + outcome.error);
-      continue;
-    }
-    switch (outcome.status) {
-      case kDownloadRetrieved:
-        platform.message(kRetrievedAnnotation + row.name);
-        break;
-      case kDownloadUpToDate:
-        platform.message(kAnnotationUpToDate + row.name);
-        break;
-      default:
-        platform.message(kFailedToRetrieve + row.name);
-        break;
-    }
+  }
+  if (!lines.empty()) lines.pop_back();  // the last line's end
+  const std::string summary = Sprintf(kDownloadSummary, retrieved, upToDate, failed,
+                                      source.downloadFolder().c_str()) +
+                              "\n\n" + lines;
+  if (failed > 0) {
+    platform.error(summary);
+  } else {
+    platform.message(summary);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Download BPMAP from NetAffx without its windows: which of a source's
 // annotations the list shows, and the Download button's run over the
-// chosen rows with one message each.
+// chosen rows with one summary at the end.
 
 #include <cstddef>
 #include <string>
@@ -17,6 +17,10 @@ inline constexpr const char* kNoItemsSelected = "No items were selected!\n";
 inline constexpr const char* kRetrievedAnnotation = "Retrieved annotation: ";
 inline constexpr const char* kAnnotationUpToDate = "Annotation file is up to date - no download: ";
 inline constexpr const char* kFailedToRetrieve = "Failed to retrieve annotation: ";
+inline constexpr const char* kDownloadSummary = "Retrieved: %d, up to date: %d, failed: %d, in %s";
+inline constexpr const char* kReasonIndent = "    ";
+inline constexpr const char* kDownloadCancelled = "Cancelled.";
+inline constexpr const char* kNotTriedAfterCancel = "%d more not downloaded.\n";
 // The one type the command asks for.
 inline constexpr const char* kBpmapType = "bpmap";
 
@@ -34,12 +38,15 @@ struct AnnotationRow {
 std::vector<AnnotationInfo> ListAnnotations(AnnotationSource& source, Platform& platform);
 
 // The annotations whose type is requested, in the source's order: a
-// requested "*" takes any type, any other must match byte for byte.
+// requested "*" takes any type, any other matches it in any case, as the
+// vendor's catalogues write the same type both ways.
 std::vector<AnnotationRow> RowsOfTypes(const std::vector<AnnotationInfo>& annotations,
                                        const std::vector<std::string>& requestedTypes);
 
-// Downloads the chosen rows in order, one message each. A row whose
-// download the person stops ends the run.
+// Downloads the chosen rows in order, then says in one message which were
+// retrieved, up to date or failed (why, when known) and where they went;
+// an error when any failed. A row whose download the person stops ends the
+// run.
 void DownloadRows(AnnotationSource& source, const std::vector<AnnotationInfo>& annotations,
                   const std::vector<AnnotationRow>& chosen, Platform& platform);
 

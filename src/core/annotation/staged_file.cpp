@@ -34,6 +34,11 @@ bool SameBytes(const std::string& a, const std::string& b) {
 }  // namespace
 
 StagedFile::StagedFile(const std::string& folder, const std::string& catalogueName) {
+  // An empty folder would put the file at the root of the file system.
+  if (Trim(folder).empty()) {
+    error_ = kNoDownloadFolder;
+    return;
+  }
   const auto name = PlainFileName(catalogueName);
   if (!name) {
     error_ = "The NetAffx catalogue names a file outside its folder: " + catalogueName;
@@ -76,13 +81,24 @@ bool StagedFile::Write(std::string_view bytes) {
     error_ = Sprintf("Cannot write %s: %s", finalPath_.c_str(), std::strerror(errno));
     return false;
   }
+  written_ += bytes.size();
+  digest_.Update(bytes);
   return true;
 }
 
-DownloadOutcome StagedFile::Commit() {
+DownloadOutcome StagedFile::Commit(const AnnotationInfo& expected) {
   DownloadOutcome outcome;
   if (!ok()) {
     outcome.error = error_;
+    return outcome;
+  }
+  if (expected.size && *expected.size != written_) {
+    outcome.error = Sprintf(kSizeDiffers, name_.c_str(), static_cast<unsigned long long>(written_),
+                            static_cast<unsigned long long>(*expected.size));
+    return outcome;
+  }
+  if (!expected.sha256.empty() && digest_.HexDigest() != expected.sha256) {
+    outcome.error = Sprintf(kSha256Differs, name_.c_str());
     return outcome;
   }
   const bool closed = std::fclose(file_) == 0;
