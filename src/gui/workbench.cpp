@@ -259,6 +259,7 @@ void Workbench::runCommand(int id) {
 }
 
 void Workbench::downloadBpmap() {
+  RereadNetAffxSource(installation_);
   CNetAffxConfigDlg login(*platform_, installation_, mainWidget());
   if (login.exec() != QDialog::Accepted) return;
   // Kept for the next run while the workbench runs; the password is not.

@@ -122,6 +122,30 @@ TEST_F(InstallTest, ServerPortIsASettingWithItsDefault) {
   }
 }
 
+// Korvan.ini may be edited while the workbench runs; the download command
+// reads its source again from the file that was found.
+TEST_F(InstallTest, NetAffxSourceIsReadAgainFromTheFileFound) {
+  for (const std::string file : {"cwd/Korvan.ini", "opt/korvan app/Korvan.ini"}) {
+    SCOPED_TRACE(file);
+    std::filesystem::remove(current + "Korvan.ini");
+    scratch.Write(file, "Korvan=/opt/k\n");
+    Installation in = Discover(program).installation;
+    EXPECT_EQ(in.netAffxSource, "");
+
+    scratch.Write(file, "Korvan=/opt/k\nNetAffxSource=/srv/netaffx\n");
+    RereadNetAffxSource(in);
+    EXPECT_EQ(in.netAffxSource, "/srv/netaffx");
+    scratch.Write(file, "Korvan=/opt/k\n");
+    RereadNetAffxSource(in);
+    EXPECT_EQ(in.netAffxSource, "") << "a setting taken out counts";
+    scratch.Write(file, "NetAffxSource=/srv/netaffx\n");
+    RereadNetAffxSource(in);
+    std::filesystem::remove(scratch.path() + file);
+    RereadNetAffxSource(in);
+    EXPECT_EQ(in.netAffxSource, "/srv/netaffx") << "a file gone changes nothing";
+  }
+}
+
 TEST_F(InstallTest, CreatedBesideWritableProgramThenReadAsItIs) {
   const InstallDiscovery created = Discover(program);
   EXPECT_EQ(created.outcome, InstallOutcome::CreatedBesideProgram);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <fstream>
 
 #include "annotation/annotation_source_choice.h"
 #include "commands/command_ids.h"
@@ -60,10 +61,11 @@ TEST_F(NetAffxDialogTest, LogsInListsTheBpmapFilesAndDownloadsTheSelectedOnes) {
       EXPECT_EQ(import.windowTitle(), "Import NetAffx");
       QTreeWidget* list = import.list();
       EXPECT_EQ(list->headerItem()->text(2), "Annotation Type");
-      ASSERT_EQ(list->topLevelItemCount(), 4);
-      EXPECT_EQ(list->topLevelItem(2)->text(0), "Mm35b_P01R.bpmap");
-      EXPECT_EQ(list->topLevelItem(2)->text(1), "Mm35b-P01R");
-      list->topLevelItem(2)->setSelected(true);
+      ASSERT_EQ(list->topLevelItemCount(), 8);
+      EXPECT_EQ(list->topLevelItem(1)->text(2), "BPMAP");
+      EXPECT_EQ(list->topLevelItem(3)->text(0), "Mm35b_P01R.bpmap");
+      EXPECT_EQ(list->topLevelItem(3)->text(1), "Mm35b-P01R");
+      list->topLevelItem(3)->setSelected(true);
       list->topLevelItem(0)->setSelected(true);
       import.accept();
     });
@@ -71,8 +73,9 @@ TEST_F(NetAffxDialogTest, LogsInListsTheBpmapFilesAndDownloadsTheSelectedOnes) {
   });
   window().dispatch(cmd::DownloadBpmap);
   EXPECT_EQ(platform->messages,
-            (std::vector<std::string>{"Retrieved annotation: Hs35b_P01R_v01.bpmap",
-                                      "Retrieved annotation: Mm35b_P01R.bpmap"}));
+            (std::vector<std::string>{"Retrieved: 2, up to date: 0, failed: 0, in " + chosenFolder +
+                                      "\n\nRetrieved annotation: Hs35b_P01R_v01.bpmap"
+                                      "\nRetrieved annotation: Mm35b_P01R.bpmap"}));
   EXPECT_TRUE(std::filesystem::exists(chosenFolder + "Mm35b_P01R.bpmap"));
 
   // The next run starts in the folder confirmed, with an empty password;
@@ -83,35 +86,68 @@ TEST_F(NetAffxDialogTest, LogsInListsTheBpmapFilesAndDownloadsTheSelectedOnes) {
     login.reject();
   });
   window().dispatch(cmd::DownloadBpmap);
-  EXPECT_EQ(platform->messages.size(), 2u);
+  EXPECT_EQ(platform->messages.size(), 1u);
 }
 
-TEST_F(NetAffxDialogTest, NextRefusesAPasswordForPlainHttpToAnotherComputer) {
+// Korvan.ini may be edited while the workbench runs: the next download
+// uses the source it names then.
+TEST_F(NetAffxDialogTest, ReadsNetAffxSourceWhenTheDialogOpens) {
+  const std::string settings = scratch.path() + "Korvan.ini";
+  Installation installation = workbench->installation();
+  installation.settingsFile = settings;
+  installation.netAffxSource.clear();
+  workbench->setInstallation(installation);
+
+  std::ofstream(settings) << "Korvan=" << scratch.path() << "\nNetAffxSource=" KORVAN_TEST_DATA
+                          << "/netaffx\n";
+  bool listed = false;
+  WhenShowing<CNetAffxConfigDlg>([&](CNetAffxConfigDlg& login) {
+    WhenShowing<CImportNetAffxDlg>([&](CImportNetAffxDlg& import) {
+      listed = import.list()->topLevelItemCount() > 0;
+      import.reject();
+    });
+    login.accept();
+  });
+  window().dispatch(cmd::DownloadBpmap);
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(platform->messages.empty());
+
+  std::ofstream(settings) << "Korvan=" << scratch.path() << "\n";
+  WhenShowing<CNetAffxConfigDlg>([](CNetAffxConfigDlg& login) { login.accept(); });
+  window().dispatch(cmd::DownloadBpmap);
+  EXPECT_EQ(platform->messages, (std::vector<std::string>{kNoNetAffxSource}));
+}
+
+TEST_F(NetAffxDialogTest, NextRefusesNoFolderAndAPasswordForPlainHttpToAnotherComputer) {
   struct Case {
     std::string source;
+    QString folder;
     QString password;
-    bool accepted;
+    const char* refusal;  // null: accepted
   };
   const std::vector<Case> cases = {
-      {"http://netaffx.example/files/", "typed", false},
-      {"http://netaffx.example/files/", "", true},
-      {"https://netaffx.example/files/", "typed", true},
-      {"http://127.0.0.1:8080/files/", "typed", true},
-      {"/srv/mirror", "typed", true},
+      {"http://netaffx.example/files/", "/data/affymetrix", "typed", kPasswordNeedsHttps},
+      {"http://netaffx.example/files/", "/data/affymetrix", "", nullptr},
+      {"https://netaffx.example/files/", "/data/affymetrix", "typed", nullptr},
+      {"http://127.0.0.1:8080/files/", "/data/affymetrix", "typed", nullptr},
+      {"/srv/mirror", "/data/affymetrix", "typed", nullptr},
+      {"/srv/mirror", "", "typed", kNoDownloadFolder},
+      {"https://netaffx.example/files/", " ", "typed", kNoDownloadFolder},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
+    SCOPED_TRACE(c.source + " into \"" + c.folder.toStdString() + "\"");
     Installation installation = workbench->installation();
     installation.netAffxSource = c.source;
     CNetAffxConfigDlg login(*platform, installation);
     login.show();
+    login.folderEdit()->setText(c.folder);
     login.passwordEdit()->setText(c.password);
     platform->messages.clear();
     login.accept();
-    EXPECT_EQ(login.result() == QDialog::Accepted, c.accepted);
-    EXPECT_EQ(login.isVisible(), !c.accepted);
-    EXPECT_EQ(platform->messages,
-              c.accepted ? std::vector<std::string>{} : std::vector<std::string>{kPasswordNeedsHttps});
+    EXPECT_EQ(login.result() == QDialog::Accepted, c.refusal == nullptr);
+    EXPECT_EQ(login.isVisible(), c.refusal != nullptr);
+    EXPECT_EQ(platform->messages, c.refusal == nullptr ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.refusal});
   }
 }
 

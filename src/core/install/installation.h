@@ -25,6 +25,8 @@ struct Installation {
   // The display server's port on 127.0.0.1: a second installation on the
   // same machine needs its own, or its server gives way to the first one's.
   int serverPort = kDefaultServerPort;
+  // The Korvan.ini read at start-up; empty when none could be read.
+  std::string settingsFile;
 };
 
 }  // namespace korvan

@@ -80,6 +80,13 @@ void ApplySettings(Installation& installation, const std::vector<std::string>& l
 
 }  // namespace
 
+void RereadNetAffxSource(Installation& installation) {
+  if (installation.settingsFile.empty()) return;
+  if (const auto lines = ReadInstallSettings(installation.settingsFile)) {
+    installation.netAffxSource = FindInstallSetting(*lines, kNetAffxSourceKey).value_or("");
+  }
+}
+
 std::optional<std::string> SystemEnvironment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
@@ -106,11 +113,13 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
   // The settings file can be neither read nor created.
   const auto fallback = [&] {
     DeriveFallback(installation, program, environment);
+    installation.settingsFile.clear();
     result.outcome = InstallOutcome::Fallback;
     return result;
   };
 
-  auto lines = ReadInstallSettings(FolderPathOrDot(currentFolder) + kInstallSettingsFileName);
+  installation.settingsFile = FolderPathOrDot(currentFolder) + kInstallSettingsFileName;
+  auto lines = ReadInstallSettings(installation.settingsFile);
   result.outcome = InstallOutcome::FoundInCurrentFolder;
   if (!lines && program.empty()) return fallback();
   if (!lines) {
@@ -118,6 +127,7 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
     // one is created, so settings written there by hand survive.
     installation.installFolder = program;
     const std::string besideProgram = program + kInstallSettingsFileName;
+    installation.settingsFile = besideProgram;
     lines = ReadInstallSettings(besideProgram);
     result.outcome = InstallOutcome::FoundBesideProgram;
     if (!lines) {

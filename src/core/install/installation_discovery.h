@@ -47,6 +47,11 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
                                       const std::string& programFolder,
                                       const EnvironmentGetter& environment = SystemEnvironment);
 
+// Takes NetAffxSource= from the installation's Korvan.ini as it is now, so
+// that an edit made while the workbench runs counts at the next download;
+// unchanged when the file cannot be read.
+void RereadNetAffxSource(Installation& installation);
+
 // Creates the folders a fallback installation writes into, in the user's
 // data folder; nothing for an installation found through Korvan.ini.
 void PrepareWrittenFolders(const InstallDiscovery& found);

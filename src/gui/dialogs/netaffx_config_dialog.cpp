@@ -69,6 +69,11 @@ std::string CNetAffxConfigDlg::takePassword() {
 }
 
 void CNetAffxConfigDlg::accept() {
+  if (auto refused = CheckDownloadFolder(downloadFolder())) {
+    platform_.message(*refused);
+    folder_->setFocus();
+    return;
+  }
   if (auto refused = CheckAccountTransport(sourceSetting_, password_->text().toStdString())) {
     platform_.message(*refused);
     return;

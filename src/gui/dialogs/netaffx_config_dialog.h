@@ -30,7 +30,8 @@ class CNetAffxConfigDlg : public QDialog {
   QLineEdit* identifierEdit() const { return identifier_; }
   QLineEdit* passwordEdit() const { return password_; }
 
-  // "Next >": refuses a password that would cross the network unencrypted.
+  // "Next >": refuses an empty download folder and a password that would
+  // cross the network unencrypted.
   void accept() override;
 
  private:
