@@ -2,9 +2,11 @@
 # Looks at the genome view as a person would, run by hand: starts
 # track_server on the demo project's sessions, opens the peak-detection
 # session "chipseq_session" in Debian's Chromium without a screen and saves
-# a screenshot (docs/genome-view.png unless told otherwise). Then it leaves
-# a page open, asks the server to show another region the way the workbench
-# does, and checks that the open page went there.
+# a screenshot (docs/genome-view.png unless told otherwise). The demo is
+# laid out under a neutral folder first (scripts/picture-folder.sh), so the
+# picture shows no path of the build machine. Then it leaves a page open,
+# asks the server to show another region the way the workbench does, and
+# checks that the open page went there.
 #
 #   scripts/browser-check.sh [OUT.png]
 #
@@ -30,13 +32,11 @@ if [ -z "$server" ]; then
 fi
 
 source "$repo/scripts/track-server-run.sh"
+source "$repo/scripts/picture-folder.sh"
 
-# The demo's sessions, pointing at the demo files where they are, as
-# scripts/run.sh lays them out.
-mkdir -p "$work/sessions"
-for file in "$repo"/demo/*_session.ini; do
-  sed "s|@DEMO@|$repo/demo|g" "$file" > "$work/sessions/$(basename "$file")"
-done
+# The demo's files and sessions, as scripts/run.sh lays them out.
+prepare_picture_folder
+"$repo/scripts/lay-out-demo.sh" "$picture_dir" "$work/sessions"
 
 url="http://127.0.0.1:$port/session?name=$session${REGION:+&region=$REGION}"
 start_track_server "$server" "$port" "$work/sessions" "$url"
@@ -72,6 +72,7 @@ moved=no
 for _ in $(seq 1 50); do page_at "$next" && { moved=yes; break; }; sleep 0.1; done
 kill "$browser_pid" 2>/dev/null || true
 wait "$browser_pid" 2>/dev/null || true
+remove_picture_folder
 if [ "$moved" != yes ]; then
   echo "the open page did not go to $next (server said: $answer)"
   exit 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the workbench on the demo project without a screen into
-# docs/workbench.png, the README's picture. The installation laid out for it
+# docs/workbench.png, the README's picture. The demo is laid out under a
+# neutral folder (scripts/picture-folder.sh); the installation made for it
 # has no display server, so nothing is left running.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,12 +13,14 @@ build=${KORVAN_BUILD_DIR:-build}
 cmake --build "$build" -j"$(nproc)" --target korvan
 
 root=$(pwd)
-install=$root/build/screenshot
-rm -rf "$install"
-mkdir -p "$install" docs
+source scripts/picture-folder.sh
+prepare_picture_folder
+install=$picture_dir
+mkdir -p docs
 scripts/lay-out-demo.sh "$install" "$install/browser/wwwroot/sessions"
 echo "Korvan=$install" > "$install/Korvan.ini"
-cd "$install"
-QT_QPA_PLATFORM=offscreen "$root/$build/bin/korvan" --screenshot "$root/docs/workbench.png" \
-  "$install/demo/demo.kvs"
+(cd "$install" &&
+  QT_QPA_PLATFORM=offscreen "$root/$build/bin/korvan" --screenshot "$root/docs/workbench.png" \
+    "$install/demo/demo.kvs")
+remove_picture_folder
 echo "wrote docs/workbench.png"

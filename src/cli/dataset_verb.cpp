@@ -33,17 +33,6 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return fields;
 }
 
-// The whole text as an integer: an optional sign and digits only.
-std::optional<int> StrictInt(std::string_view text) {
-  const std::string_view digits =
-      !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
-  if (digits.empty() || digits.size() > 9 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  return ToInt(text);
-}
-
 class DatasetBuilder {
  public:
   DatasetBuilder(PendingAffyDataset& dataset, std::ostream& err) : dataset_(dataset), err_(err) {}
@@ -73,7 +62,7 @@ class DatasetBuilder {
       if (Trim(line).empty()) continue;
       const std::string where = path + " line " + std::to_string(number) + ": ";
       const std::vector<std::string> fields = SplitTabs(line);
-      const auto group = fields.size() < 2 ? std::nullopt : StrictInt(Trim(fields[1]));
+      const auto group = fields.size() < 2 ? std::nullopt : WholeInt(Trim(fields[1]));
       if (!group) return Fail(where + "expected a sample name, a tab and an integer group id");
       const int sample = dataset_.sampleCount();
       if (!dataset_.CreateSample(sample, fields[0], *group)) {
@@ -121,7 +110,7 @@ int DatasetVerb(const std::vector<std::string>& args, CKorvanProject& project,
   if (!builder.Libraries(args[1]) || !builder.Arrays(args[2]) || !builder.Samples(table, args[3])) {
     return kFailed;
   }
-  if (const auto refused = CheckPendingDataset(dataset)) {
+  if (const auto refused = CheckDatasetJoins(project, dataset)) {
     platform.message(*refused);
     return kFailed;
   }

@@ -192,6 +192,37 @@ TEST_F(Cli, DatasetBuildsTheWizardsDatasetFromFoldersAndASampleTable) {
                 "cel_file_2_2=input_2.cel\n");
 }
 
+TEST_F(Cli, ASecondDatasetOfTheSameNameIsRefusedAndTheFirstKept) {
+  const std::vector<std::string> args = {"dataset", "chip", kTiling + "bpmap", kTiling + "cel",
+                                         kTiling + "samples.tsv"};
+  ASSERT_EQ(Verb(args).status, 0);
+  const std::string first = ReadFile(workspace);
+  const std::string table = scratch.Write("one.tsv", "IP\t1\tip_1.cel\tip_2.cel\n");
+  const CliRun again = Verb({"dataset", "chip", kTiling + "bpmap", kTiling + "cel", table});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "A dataset named chip already exists!\n");
+  EXPECT_EQ(ReadFile(workspace), first);
+}
+
+// Libraries pair with CEL files by position, so their order is the wizard's
+// list order: by name without regard to case.
+TEST_F(Cli, DatasetLibrariesFollowTheListOrderWithoutRegardToCase) {
+  const std::string bpmap = scratch.Folder("bpmap");
+  const std::string cel = scratch.Folder("cel");
+  for (const char* file : {"bpmap/A2.bpmap", "bpmap/a.bpmap", "bpmap/B.BPMAP", "cel/x.cel",
+                           "cel/Y.cel", "cel/z.CEL"}) {
+    scratch.Write(file, "");
+  }
+  const std::string table = scratch.Write("s.tsv", "S\t1\tx.cel\tY.cel\tz.CEL\n");
+  const CliRun run =
+      Verb({"dataset", "chip", bpmap, cel, table});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadFile(workspace).find("bpmap_num=3\nbpmap_file_1=a.bpmap\nbpmap_file_2=A2.bpmap\n"
+                                     "bpmap_file_3=B.BPMAP\n"),
+            std::string::npos)
+      << ReadFile(workspace);
+}
+
 TEST_F(Cli, DatasetRefusesWhatTheWizardWouldRefuse) {
   struct Case {
     const char* name;

@@ -259,6 +259,18 @@ TEST_F(SiteConservation, WritesTheDataSessionRunsAndOpensTableAndSession) {
   EXPECT_EQ(platform.urls, Args{"http://127.0.0.1:32123/session?name=flank.cons"});
 }
 
+TEST_F(SiteConservation, AGenomeWithoutSpeciesSendsAnEmptySpeciesArgument) {
+  genome->species.clear();
+  EXPECT_EQ(Run(cmd::MotifSiteConservation,
+                [&](Form& f) { f["OutputFile"].text = work + "flank.txt"; }),
+            std::nullopt);
+  ASSERT_EQ(ToolCalls().size(), 1u);
+  EXPECT_EQ(ToolCalls()[0].arguments,
+            (Args{"-i", sites->filePath, "-o", work + "flank.txt", "-w", "100", "-s", "", "-gd",
+                  genome->databaseFolder, "-cd", scores}))
+      << "-gd must not become the species";
+}
+
 TEST_F(SiteConservation, ChecksInOrder) {
   CGenomeDatabaseItem* bare = AddGenome("bare", "x");
   struct Case {
@@ -390,6 +402,10 @@ TEST_F(RegionStats, ChecksInOrderAndKeepsItsSettings) {
   EXPECT_EQ(ReadFile(scratch.path() + "p.kvs.dd"), "");
 
   CGenomeDatabaseItem* other = AddGenome("mm9", "mouse");
+  EXPECT_EQ(Run(cmd::RegionStats, [&](Form& f) { Fill(f); }),
+            "Please specify a default genome database with <Default Genome> in the Genome menu!")
+      << "a database exists, but none is the default";
+  EXPECT_TRUE(ToolCalls().empty());
   project.SetDefaultGenome(other);
   EXPECT_EQ(Run(cmd::RegionStats,
                 [&](Form& f) {

@@ -213,7 +213,7 @@ TEST_F(RegionConverters, AQuoteInAPathCannotEndTheTemplatesQuotes) {
             (std::vector<std::string>{"-i", input, "-o", outDir + "q.cod"}));
 }
 
-TEST_F(RegionConverters, CodToBedAddsABedItemAndOpensItWithTheShell) {
+TEST_F(RegionConverters, CodToBedAddsABedItemAndOpensItAsABedTable) {
   CItem* cod = AddInput(types::COD, "peaks.cod");
   const std::string output = outDir + "peaks.bed";
   const auto call = RunOn(cmd::CodToBed, cod, output);
@@ -221,12 +221,9 @@ TEST_F(RegionConverters, CodToBedAddsABedItemAndOpensItWithTheShell) {
   EXPECT_EQ(call.folder + "/", work);
   EXPECT_TRUE(std::filesystem::exists(outDir + "commands.log"));
   EXPECT_EQ(call.arguments, (std::vector<std::string>{"-i", cod->filePath, "-o", output}));
-  ASSERT_EQ(project.RegionsBED().size(), 1u);
-  EXPECT_EQ(project.RegionsBED()[0]->name, "peaks.bed");
-  EXPECT_EQ(project.RegionsBED()[0]->filePath, output);
-  EXPECT_EQ(platform.shellOpened, std::vector<std::string>{output});
-  EXPECT_TRUE(platform.tables.empty());
-  EXPECT_EQ(platform.refreshes, 1);
+  testing::ExpectAddedAndOpened(project.RegionsBED(), platform, output, "peaks.bed",
+                                TableKind::BED);
+  EXPECT_TRUE(platform.shellOpened.empty()) << "no program outside the workbench";
 }
 
 TEST_F(RegionConverters, SoftToHardMaskAddsAFastaItemAndOpensItWithTheShell) {

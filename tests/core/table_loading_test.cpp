@@ -39,7 +39,7 @@ TEST(TableLoading, HeaderTitlesColumnsAndIsNoItem) {
 }
 
 TEST(TableLoading, WithoutHeaderEveryRowIsAnItemAndColumnsAreNumbered) {
-  TableDocument table(KORVAN_TEST_DATA "/table/ragged_without_header.bed", TableKind::BED, nullptr);
+  TableDocument table(KORVAN_TEST_DATA "/table/ragged_without_header.bed", TableKind::TXT, nullptr);
   testing::RecordingPlatform platform;
   ASSERT_TRUE(table.load(platform));
 
@@ -48,6 +48,30 @@ TEST(TableLoading, WithoutHeaderEveryRowIsAnItemAndColumnsAreNumbered) {
   EXPECT_EQ(ItemColumn(table, 0), (std::vector<std::string>{"chr1", "chr2", "chr3"}));
   EXPECT_EQ(ItemColumn(table, 3), (std::vector<std::string>{"", "x", ""}));
   EXPECT_EQ(ItemColumn(table, 2), (std::vector<std::string>{"20", "40", ""}));
+}
+
+TEST(TableLoading, BedColumnsAreTitledByTheirFields) {
+  using Titles = std::vector<std::string>;
+  struct Case {
+    TableKind kind;
+    const char* text;
+    Titles titles;
+  };
+  const Case cases[] = {
+      {TableKind::BED, "chr1\t10\t20\tp1\t7\t+\n",
+       {"chrom", "start", "end", "name", "score", "strand"}},
+      {TableKind::BED, "chr1\t10\t20\n", {"chrom", "start", "end"}},
+      {TableKind::BED, "chr1\t10\t20\tp\t0\t+\t10\t20\t0\t1\t10,\t0,\textra\n",
+       {"chrom", "start", "end", "name", "score", "strand", "thickStart", "thickEnd", "itemRgb",
+        "blockCount", "blockSizes", "blockStarts", "col13"}},
+      {TableKind::BED, "#c\tfrom\nchr1\t10\t20\tp1\n", {"#c", "from", "end", "name"}},
+      {TableKind::COD, "p1\tchr1\t10\t20\n", {"col1", "col2", "col3", "col4"}},
+  };
+  for (const auto& c : cases) {
+    TableDocument table("t", c.kind, nullptr);
+    table.loadText(c.text);
+    EXPECT_EQ(table.columnTitles(), c.titles) << c.text;
+  }
 }
 
 TEST(TableLoading, HeaderShorterThanLongestRowNumbersTheRest) {

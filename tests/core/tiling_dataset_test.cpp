@@ -241,17 +241,20 @@ TEST(PendingDataset, SelectedRowsMoveAsABlockOrNotAtAll) {
 TEST(ArrayFiles, OnlyTheTwoSpellingsOfTheExtensionAreListedInNameOrder) {
   ScratchFolder scratch;
   for (const char* name : {"b.bpmap", "A.BPMAP", "c.Bpmap", "d.bpmap.txt", "x.cel", "y.CEL",
-                           "z.Cel", "w.cel"}) {
+                           "z.Cel", "w.cel", "A2.bpmap", "a.bpmap", "W.CEL"}) {
     scratch.Write(name, "");
   }
   scratch.Folder("dir.bpmap");
-  EXPECT_EQ(BpmapFilesIn(scratch.path()), (Slots{"A.BPMAP", "b.bpmap"}));
-  EXPECT_EQ(CelFilesIn(scratch.path()), (Slots{"w.cel", "x.cel", "y.CEL"}));
+  // Without regard to case, as every list of the project; names equal but
+  // for case in byte order, whatever order the folder gives.
+  EXPECT_EQ(BpmapFilesIn(scratch.path()), (Slots{"A.BPMAP", "a.bpmap", "A2.bpmap", "b.bpmap"}));
+  EXPECT_EQ(CelFilesIn(scratch.path()), (Slots{"W.CEL", "w.cel", "x.cel", "y.CEL"}));
   EXPECT_TRUE(CelFilesIn(scratch.path() + "missing").empty());
 
-  Slots names{"a", "c"};
-  EXPECT_EQ(InsertSorted(names, "b"), 1);
-  EXPECT_EQ(names, (Slots{"a", "b", "c"}));
+  Slots names{"a", "C"};
+  EXPECT_EQ(InsertSorted(names, "B"), 1);
+  EXPECT_EQ(InsertSorted(names, "a2"), 1);
+  EXPECT_EQ(names, (Slots{"a", "a2", "B", "C"}));
 }
 
 // The finished dataset joins the project through a one-item file in a
@@ -328,6 +331,21 @@ TEST_F(DatasetMerge, AFileThatCannotBeWrittenLeavesOnlyTheModifiedMark) {
   EXPECT_FALSE(AddPendingDataset(project, tooLong));
   EXPECT_EQ(platform.messages.size(), 2u);
   EXPECT_TRUE(TmpIsEmpty()) << "the private folder goes too";
+}
+
+TEST_F(DatasetMerge, ANameAnyTilingDatasetHoldsIsRefused) {
+  project.AddItem(std::make_unique<CAffyTilingArrayExpItem>("chip"));
+  project.AddItem(std::make_unique<CBARTilingArrayExpItem>("bars"));
+  PendingAffyDataset dataset = TwoByTwo();
+  dataset.FillEmptySlots(1, {"4.cel"});
+  EXPECT_EQ(CheckDatasetJoins(project, dataset), "A dataset named chip already exists!");
+  dataset.name = "bars";
+  EXPECT_EQ(CheckDatasetJoins(project, dataset), "A dataset named bars already exists!");
+  dataset.name = "Chip";
+  EXPECT_EQ(CheckDatasetJoins(project, dataset), std::nullopt) << "names differ in case";
+  dataset.ClearSlot(0, 0);
+  EXPECT_EQ(CheckDatasetJoins(project, dataset), "Sample S1 has fewer than 2 arrays!")
+      << "the dataset's own checks come first";
 }
 
 TEST_F(DatasetMerge, TheDefaultNameCountsTheTilingDatasets) {

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -46,12 +47,28 @@ TEST_F(MainWindowTest, MenuBarFollowsWhetherADocumentIsOpen) {
   EXPECT_EQ(MenuTitles(window()), (QStringList{"&File", "&View", "&Tools", "&Help"}));
   workbench->newProject();
   EXPECT_EQ(MenuTitles(window()),
-            (QStringList{"&File", "Format Conversion", "&Load", "Database", "Tiling Array",
-                         "Sequencing", "Genome", "Motif", "Browser", "&View", "Options", "&Tools",
-                         "&Window", "&Help"}));
+            (QStringList{"&File", "Format &Conversion", "&Load", "&Database", "Tiling &Array",
+                         "&Sequencing", "&Genome", "&Motif", "&Browser", "&View", "&Options",
+                         "&Tools", "&Window", "&Help"}));
   EXPECT_EQ(window().menuAction(cmd::FileOpen)->text(), "&Open project...\tCtrl+O");
   EXPECT_EQ(window().menuAction(cmd::FastaSoftToHardMask)->text(),
             "FASTA Soft Mask (a,c,g,t) -> Hard Mask (N)");
+}
+
+TEST_F(MainWindowTest, EveryTopLevelMenuHasItsOwnAltKey) {
+  const auto expectOwnKeys = [this](const char* state) {
+    QSet<QString> keys;
+    for (QAction* action : window().menuBar()->actions()) {
+      const QString key = QKeySequence::mnemonic(action->text()).toString();
+      EXPECT_FALSE(key.isEmpty()) << state << ": " << action->text().toStdString();
+      EXPECT_FALSE(keys.contains(key)) << state << ": " << action->text().toStdString()
+                                       << " repeats " << key.toStdString();
+      keys.insert(key);
+    }
+  };
+  expectOwnKeys("no project");
+  workbench->newProject();
+  expectOwnKeys("a project");
 }
 
 TEST_F(MainWindowTest, ProjectRulesEnableCommandsFromTheActiveProject) {

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QFocusEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +12,7 @@
 #include "dialogs/affy_tiling_pages.h"
 #include "dialogs/new_affy_tiling_exp_dialog.h"
 #include "gui_fixture.h"
+#include "project/items.h"
 
 namespace korvan::gui {
 namespace {
@@ -48,9 +51,41 @@ void Type(QLineEdit* edit, const QString& text) {
   QTest::keyClicks(edit, text);
 }
 
+// Empties the edit and types the text.
+void Replace(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+}
+
+// The focus leaves the edit for another control of the window.
+void Leave(QLineEdit* edit) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(edit, &out);
+}
+
 class TilingWizardTest : public GuiTest {
  protected:
   const std::vector<std::string>& messages() const { return platform->messages; }
+
+  // A wizard on the second page with both test libraries and the CEL
+  // folder chosen, and a first sample.
+  std::unique_ptr<CNewAffyTilingExpDlg> OnSamplePage(const std::string& bpmap,
+                                                     const std::string& cel) {
+    ProjectDocument* document = workbench->newProject();
+    platform->chooseFolderAnswers = {bpmap, cel};
+    auto wizard = std::make_unique<CNewAffyTilingExpDlg>(document->project(), *platform, &window());
+    wizard->show();
+    CNewAffyTilingExpLibPage& libraries = *wizard->libraryPage();
+    libraries.browseButton()->click();
+    libraries.availableList()->selectAll();
+    libraries.addButton()->click();
+    wizard->next();
+    CNewAffyTilingExpCelPage& page = *wizard->celPage();
+    page.browseButton()->click();
+    page.createSampleButton()->click();
+    return wizard;
+  }
 };
 
 // The first page: libraries listed from the chosen folder, added to the top
@@ -153,6 +188,103 @@ TEST_F(TilingWizardTest, WalksFromAnEmptyProjectToAMergedDataset) {
   EXPECT_EQ(dataset.celList().children[0]->name, "IP");
   EXPECT_TRUE(project.isModified());
   EXPECT_EQ(messages().size(), 3u);
+}
+
+TEST_F(TilingWizardTest, TheGroupIdBoxAlwaysShowsTheSamplesGroup) {
+  const auto wizard = OnSamplePage(kTiling + "bpmap", kTiling + "cel");
+  CNewAffyTilingExpCelPage& page = *wizard->celPage();
+  QLineEdit* box = page.groupIdEdit();
+  struct Case {
+    const char* typed;
+    const char* group;  // the sample's, in the box and the Project list after leaving
+    bool refused;
+  };
+  const Case cases[] = {
+      {"3", "3", false},
+      {"", "3", true},            // emptied
+      {"-", "3", true},           // a sign alone
+      {"-2", "-2", false},
+      {"+7", "7", false},
+      {"2999999999", "299999999", false},  // the tenth digit is not taken
+      {"1,000", "1000", false},   // nor a group separator
+      {"4x", "4", false},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = messages().size();
+    Replace(box, QString::fromLatin1(c.typed));
+    Leave(box);
+    EXPECT_EQ(box->text(), c.group) << c.typed;
+    EXPECT_EQ(Column(page.projectList(), 1), QStringList{c.group}) << c.typed;
+    EXPECT_EQ(QString::number(wizard->dataset().samples()[0].groupId), c.group) << c.typed;
+    EXPECT_EQ(messages().size(), before + (c.refused ? 1 : 0)) << c.typed;
+    if (c.refused) {
+      EXPECT_EQ(messages().back(), "Please specify the group id as a whole number!");
+    }
+  }
+
+  // Finish leaves the box too, and stops at the refusal.
+  Replace(box, "");
+  wizard->button(QWizard::FinishButton)->click();
+  EXPECT_EQ(messages().back(), "Please specify the group id as a whole number!");
+  EXPECT_EQ(box->text(), "4");
+  EXPECT_TRUE(wizard->isVisible());
+}
+
+TEST_F(TilingWizardTest, FinishRefusesTheNameOfADatasetAlreadyThere) {
+  const auto wizard = OnSamplePage(kTiling + "bpmap", kTiling + "cel");
+  CKorvanProject& project = window().activeProject()->project();
+  project.AddItem(std::make_unique<CAffyTilingArrayExpItem>("AffyTilingData1"));
+  CNewAffyTilingExpCelPage& page = *wizard->celPage();
+  SelectRows(page.availableList(), {0, 1});
+  page.addButton()->click();
+  wizard->button(QWizard::FinishButton)->click();
+  EXPECT_EQ(messages().back(), "A dataset named AffyTilingData1 already exists!");
+  EXPECT_TRUE(wizard->isVisible());
+  EXPECT_EQ(project.AffyDatasets().size(), 1u);
+}
+
+// Library names that differ only at their end, and array names as long.
+TEST_F(TilingWizardTest, TheSamplePageOpensWithEveryColumnReadingWhole) {
+  const std::string bpmap = scratch.Folder("bpmap");
+  const std::string cel = scratch.Folder("cel");
+  for (const char* chromosome : {"chr1", "chr2", "chrX"}) {
+    scratch.Write("bpmap/Hs35b_P01R_v01-3_NCBIv36_tiling_array_" + std::string(chromosome) +
+                      ".bpmap",
+                  "");
+    scratch.Write("cel/2026-03-14_study42_H3K4me3_IP_replicate1_" + std::string(chromosome) +
+                      ".CEL",
+                  "");
+  }
+  const auto wizard = OnSamplePage(bpmap, cel);
+  CNewAffyTilingExpCelPage& page = *wizard->celPage();
+  QTest::keyClicks(page.sampleIdEdit(), "H3K4me3_IP_rep1");
+  SelectRows(page.availableList(), {0});
+  page.addButton()->click();
+  QApplication::processEvents();
+
+  for (QTreeWidget* list : {page.arraysList(), page.projectList()}) {
+    int columns = 0;
+    for (int column = 0; column < list->columnCount(); ++column) {
+      const int needed = std::max(static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column),
+                                  list->header()->sectionSizeHint(column));
+      EXPECT_GE(list->columnWidth(column), needed) << column;
+      columns += needed;
+    }
+    EXPECT_LE(columns, list->viewport()->width()) << "every column in view";
+  }
+  EXPECT_LE(page.availableList()->sizeHintForColumn(0), page.availableList()->viewport()->width());
+  const int digits = page.groupIdEdit()->fontMetrics().horizontalAdvance("0000000000");
+  for (QLineEdit* box : {page.sampleIdEdit(), page.groupIdEdit()}) EXPECT_GT(box->width(), digits);
+  EXPECT_GT(page.sampleIdEdit()->width(),
+            page.sampleIdEdit()->fontMetrics().horizontalAdvance("H3K4me3_IP_rep1"));
+
+  // The folder boxes cannot be typed into, and look so.
+  for (QLineEdit* folder : {wizard->libraryPage()->folderEdit(), page.folderEdit()}) {
+    EXPECT_TRUE(folder->isReadOnly());
+    EXPECT_EQ(folder->palette().color(QPalette::Base), folder->palette().color(QPalette::Window));
+  }
+  EXPECT_NE(page.sampleIdEdit()->palette().color(QPalette::Base),
+            page.sampleIdEdit()->palette().color(QPalette::Window));
 }
 
 }  // namespace

@@ -29,11 +29,17 @@ for empty in bin browser/wwwroot/sessions; do
   [ -d "$folder/$empty" ] && [ -z "$(ls -A "$folder/$empty")" ] || fail "$empty is not an empty folder"
 done
 [ ! -e "$folder/Korvan.ini" ] || fail "an installation ships no Korvan.ini"
+grep -q '^License: Expat$' "$prefix/share/doc/korvan/copyright" || fail "no MIT licence in share/doc/korvan/copyright"
+for library in Qt libcurl cpp-httplib nlohmann-json; do
+  grep -q "^$library" "$prefix/share/doc/korvan/THIRD-PARTY-NOTICES" || fail "THIRD-PARTY-NOTICES does not name $library"
+done
 if [ "$gui" = ON ]; then
   for file in share/applications/org.korvan.Korvan.desktop share/icons/hicolor/scalable/apps/korvan.svg \
               share/metainfo/org.korvan.Korvan.metainfo.xml; do
     [ -s "$prefix/$file" ] || fail "no $file"
   done
+  grep -q '<project_license>MIT</project_license>' "$prefix/share/metainfo/org.korvan.Korvan.metainfo.xml" ||
+    fail "the metainfo does not give the MIT licence"
 fi
 
 # A tool as a package would add it, then the whole prefix read-only.

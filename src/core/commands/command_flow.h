@@ -13,6 +13,9 @@ namespace korvan {
 
 inline constexpr const char* kNoGenomes =
     "Invalid operation: there are no available genome databases!";
+// Genome databases exist, but none is the default one a command reads.
+inline constexpr const char* kNoDefaultGenome =
+    "Please specify a default genome database with <Default Genome> in the Genome menu!";
 
 // Lists, preselection and saved settings, as the dialog shows them when it
 // opens. A form with a genome choice in a project without genome databases

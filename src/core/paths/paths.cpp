@@ -33,6 +33,10 @@ std::string QuotePath(std::string_view text, char /*sep*/) {
   return '"' + EscapeInQuotes(text) + '"';
 }
 
+std::string QuoteArgument(std::string_view text) {
+  return text.empty() ? std::string("\"\"") : QuotePath(text);
+}
+
 std::string WithTrailingBackslash(std::string_view folder, char sep) {
   std::string result(folder);
   if (result.empty() || result.back() != sep) result += sep;

@@ -19,6 +19,10 @@ inline constexpr char kNativeSeparator = '/';
 // for symmetry with the other helpers.
 std::string QuotePath(std::string_view text, char sep = kNativeSeparator);
 
+// QuotePath for a value that must stay an argument when it is empty (a
+// title, a species name): the empty text becomes "".
+std::string QuoteArgument(std::string_view text);
+
 // The text as it must stand between double quotes that a command template
 // writes itself: quotes escaped, backslashes before them doubled.
 std::string EscapeInQuotes(std::string_view text);

@@ -8,7 +8,7 @@ namespace korvan {
 
 void SortAsListed(std::vector<CItem*>& items) {
   std::stable_sort(items.begin(), items.end(), [](const CItem* a, const CItem* b) {
-    return ToLower(a->name) < ToLower(b->name);
+    return LessNoCase(a->name, b->name);
   });
 }
 

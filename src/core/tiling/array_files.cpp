@@ -4,9 +4,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "text/text.h"
+
 namespace korvan {
 
 namespace {
+
+// Sorted as the project's lists sort, without regard to case; names that
+// differ only in case keep one order whatever the folder's order.
+bool ListedBefore(const std::string& a, const std::string& b) {
+  if (LessNoCase(a, b)) return true;
+  return !LessNoCase(b, a) && a < b;
+}
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
@@ -25,7 +34,7 @@ std::vector<std::string> FilesEndingIn(const std::string& folder, const std::str
     std::string name = it->path().filename().string();
     if (EndsWith(name, lower) || EndsWith(name, upper)) names.push_back(std::move(name));
   }
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), ListedBefore);
   return names;
 }
 
@@ -40,7 +49,7 @@ std::vector<std::string> CelFilesIn(const std::string& folder) {
 }
 
 int InsertSorted(std::vector<std::string>& names, std::string name) {
-  const auto at = std::upper_bound(names.begin(), names.end(), name) - names.begin();
+  const auto at = std::upper_bound(names.begin(), names.end(), name, ListedBefore) - names.begin();
   names.insert(names.begin() + at, std::move(name));
   return static_cast<int>(at);
 }

@@ -12,6 +12,7 @@ namespace msg {
 inline constexpr const char* kTooManyArrays =
     "Too many arrays selected! Please reduce the number of arrays selected or remove some arrays "
     "from the current sample.";
+inline constexpr const char* kNotAGroupId = "Please specify the group id as a whole number!";
 }  // namespace msg
 
 // The largest group id of the samples; 0 when none is above 0.

@@ -1,5 +1,6 @@
 #include "tiling/dataset_project.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "project/items.h"
@@ -16,6 +17,17 @@ PendingAffyDataset NewPendingDataset(const CKorvanProject& project) {
   const auto existing = project.categoryAt(category::TilingArrayDatasets).children.size();
   dataset.name = Sprintf("AffyTilingData%d", static_cast<int>(existing) + 1);
   return dataset;
+}
+
+std::optional<std::string> CheckDatasetJoins(const CKorvanProject& project,
+                                             const PendingAffyDataset& dataset) {
+  if (auto problem = CheckPendingDataset(dataset)) return problem;
+  const auto& existing = project.categoryAt(category::TilingArrayDatasets).children;
+  if (std::any_of(existing.begin(), existing.end(),
+                  [&](const auto& item) { return item->name == dataset.name; })) {
+    return Sprintf(msg::kDatasetExists, dataset.name.c_str());
+  }
+  return std::nullopt;
 }
 
 std::string DatasetItemText(const PendingAffyDataset& pending) {

@@ -2,6 +2,7 @@
 // A pending dataset and the project: its default name, and how a finished
 // one joins the project as an AFFYTILINGEXP item.
 
+#include <optional>
 #include <string>
 
 #include "tiling/pending_dataset.h"
@@ -10,9 +11,18 @@ namespace korvan {
 
 class CKorvanProject;
 
+namespace msg {
+inline constexpr const char* kDatasetExists = "A dataset named %s already exists!";
+}  // namespace msg
+
 // A new pending dataset named "AffyTilingData<n>", n one more than the
 // project's tiling array datasets.
 PendingAffyDataset NewPendingDataset(const CKorvanProject& project);
+
+// The finish check, then that no tiling-array dataset of the project has the
+// name: merging a second one would add nothing. The first failure's message.
+std::optional<std::string> CheckDatasetJoins(const CKorvanProject& project,
+                                             const PendingAffyDataset& dataset);
 
 // The dataset as the section "item1" of a workspace file.
 std::string DatasetItemText(const PendingAffyDataset& dataset);

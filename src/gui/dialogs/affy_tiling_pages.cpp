@@ -1,12 +1,14 @@
 #include "dialogs/affy_tiling_pages.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -19,6 +21,7 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/new_affy_tiling_exp_dialog.h"
 #include "platform.h"
+#include "text/text.h"
 #include "tiling/array_files.h"
 #include "tiling/dataset_finish.h"
 #include "tiling/pending_dataset.h"
@@ -89,7 +92,7 @@ QTreeWidget* TwoColumnList(const QString& first, const QString& second,
 QLineEdit* FolderEdit() {
   // Only "..." sets the folder, so the files listed always come from it.
   auto* edit = new QLineEdit;
-  edit->setReadOnly(true);
+  LookReadOnly(edit);
   return edit;
 }
 
@@ -237,6 +240,7 @@ void CNewAffyTilingExpLibPage::showLists(const std::vector<std::string>& availab
     auto* item = new QListWidgetItem(Text(library), used_);
     item->setSelected(Contains(usedSelected, row++));
   }
+  for (QListWidget* list : {available_, used_}) ShowEntriesWhole(list);
   updateEnabling();
 }
 
@@ -269,7 +273,16 @@ CNewAffyTilingExpCelPage::CNewAffyTilingExpCelPage(CNewAffyTilingExpDlg& sheet)
       down_(new QPushButton(QStringLiteral("Down"))),
       delete_(new QPushButton(QStringLiteral("Delete"))) {
   setTitle(QStringLiteral("STEP 2: Add CEL files"));
-  groupId_->setValidator(new QIntValidator(groupId_));
+  // A sample's name and a group id of nine digits read whole.
+  KeepCharactersVisible(sampleId_, 16);
+  KeepCharactersVisible(groupId_, 10);
+  // Digits in the C locale (no group separators), at most nine of them: the
+  // keys refuse what could never become a group id.
+  auto* digits = new QIntValidator(-999999999, 999999999, groupId_);
+  QLocale plain = QLocale::c();
+  plain.setNumberOptions(QLocale::RejectGroupSeparator);
+  digits->setLocale(plain);
+  groupId_->setValidator(digits);
 
   auto* folderRow = new QGridLayout;
   AddRow(folderRow, 0, QStringLiteral("CEL file folder = "), folder_, browse_);
@@ -336,6 +349,7 @@ CNewAffyTilingExpCelPage::CNewAffyTilingExpCelPage(CNewAffyTilingExpDlg& sheet)
           &CNewAffyTilingExpCelPage::updateEnabling);
   // A click below the last row leaves no sample current.
   project_->viewport()->installEventFilter(this);
+  groupId_->installEventFilter(this);
   updateEnabling();
 }
 
@@ -346,7 +360,28 @@ bool CNewAffyTilingExpCelPage::eventFilter(QObject* watched, QEvent* event) {
     const auto* click = static_cast<QMouseEvent*>(event);
     if (project_->itemAt(click->position().toPoint()) == nullptr) setCurrent(-1);
   }
+  if (watched == groupId_ && event->type() == QEvent::FocusOut && isVisible()) {
+    // Another window or a menu taking the focus does not end the edit, nor
+    // does the wizard closing.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) commitGroupId();
+  }
   return QWizardPage::eventFilter(watched, event);
+}
+
+bool CNewAffyTilingExpCelPage::validatePage() { return commitGroupId(); }
+
+void CNewAffyTilingExpCelPage::cleanupPage() { commitGroupId(); }
+
+bool CNewAffyTilingExpCelPage::commitGroupId() {
+  if (current_ < 0) return true;
+  const int group = dataset().samples()[static_cast<std::size_t>(current_)].groupId;
+  const bool accepted = WholeInt(Bytes(groupId_->text())).has_value();
+  // The box shows the sample's group again, as a plain number; the text was
+  // the group already when it was accepted.
+  groupId_->setText(QString::number(group));
+  if (!accepted) sheet_.platform().message(msg::kNotAGroupId);
+  return accepted;
 }
 
 void CNewAffyTilingExpCelPage::initializePage() {
@@ -454,14 +489,16 @@ void CNewAffyTilingExpCelPage::deleteSample() {
 void CNewAffyTilingExpCelPage::aliasEdited(const QString& text) {
   if (!dataset().SetAlias(current_, Bytes(text))) return;
   project_->topLevelItem(current_)->setText(0, text);
+  ShowEntriesWhole(project_);
 }
 
 void CNewAffyTilingExpCelPage::groupEdited(const QString& text) {
-  bool isNumber = false;
-  const int group = text.toInt(&isNumber);
-  // "-" or an empty field is a number being typed: the sample keeps its group.
-  if (!isNumber || !dataset().SetGroupId(current_, group)) return;
-  project_->topLevelItem(current_)->setText(1, QString::number(group));
+  // "-" or an empty box may be a number being typed: the sample keeps its
+  // group until the box is left.
+  const auto group = WholeInt(Bytes(text));
+  if (!group || !dataset().SetGroupId(current_, *group)) return;
+  project_->topLevelItem(current_)->setText(1, QString::number(*group));
+  ShowEntriesWhole(project_);
 }
 
 void CNewAffyTilingExpCelPage::projectSelectionChanged() {
@@ -472,6 +509,7 @@ void CNewAffyTilingExpCelPage::projectSelectionChanged() {
 
 void CNewAffyTilingExpCelPage::showAvailable(const std::vector<std::string>& selected) {
   ShowNames(available_, availableFiles_, selected);
+  ShowEntriesWhole(available_);
   updateEnabling();
 }
 
@@ -482,6 +520,7 @@ void CNewAffyTilingExpCelPage::showProjectRows() {
     new QTreeWidgetItem(project_, {Text(sample.alias), QString::number(sample.groupId)});
   }
   showing_ = false;
+  ShowEntriesWhole(project_);
 }
 
 void CNewAffyTilingExpCelPage::setCurrent(int sample) {
@@ -508,6 +547,7 @@ void CNewAffyTilingExpCelPage::showCurrentSample(const std::vector<int>& selecte
     item->setSelected(Contains(selectedRows, row));
   }
   showing_ = false;
+  ShowEntriesWhole(arrays_);
   updateEnabling();
 }
 

@@ -87,8 +87,10 @@ class CNewAffyTilingExpCelPage : public QWizardPage {
   int currentSample() const { return current_; }
 
   void initializePage() override;
-  // Back keeps everything as it is.
-  void cleanupPage() override {}
+  // Finish first ends the group id edit; text that is no group id stops it.
+  bool validatePage() override;
+  // Back keeps everything as it is, the group id edit ended.
+  void cleanupPage() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +107,10 @@ class CNewAffyTilingExpCelPage : public QWizardPage {
   void deleteSample();
   void aliasEdited(const QString& text);
   void groupEdited(const QString& text);
+  // Leaving the group id box: text that is no whole number is refused with
+  // a message; either way the box shows the sample's group again. False
+  // when refused.
+  bool commitGroupId();
   void projectSelectionChanged();
 
   void showAvailable(const std::vector<std::string>& selected);

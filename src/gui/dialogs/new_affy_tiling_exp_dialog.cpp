@@ -2,7 +2,6 @@
 
 #include "dialogs/affy_tiling_pages.h"
 #include "platform.h"
-#include "tiling/dataset_finish.h"
 #include "tiling/dataset_project.h"
 
 namespace korvan::gui {
@@ -10,6 +9,7 @@ namespace korvan::gui {
 CNewAffyTilingExpDlg::CNewAffyTilingExpDlg(const CKorvanProject& project, Platform& platform,
                                            QWidget* parent)
     : QWizard(parent),
+      project_(project),
       platform_(platform),
       dataset_(NewPendingDataset(project)),
       libraryPage_(new CNewAffyTilingExpLibPage(*this)),
@@ -25,7 +25,7 @@ CNewAffyTilingExpDlg::CNewAffyTilingExpDlg(const CKorvanProject& project, Platfo
 bool CNewAffyTilingExpDlg::validateCurrentPage() {
   if (!QWizard::validateCurrentPage()) return false;
   if (currentPage() != celPage_) return true;
-  if (const auto problem = CheckPendingDataset(dataset_)) {
+  if (const auto problem = CheckDatasetJoins(project_, dataset_)) {
     platform_.message(*problem);
     return false;
   }

@@ -31,10 +31,12 @@ class CNewAffyTilingExpDlg : public QWizard {
   CNewAffyTilingExpLibPage* libraryPage() const { return libraryPage_; }
   CNewAffyTilingExpCelPage* celPage() const { return celPage_; }
 
-  // Finish runs the dataset's checks and stays open on the first failure.
+  // Finish runs the dataset's checks, and refuses a name the project's
+  // datasets already use; it stays open on the first failure.
   bool validateCurrentPage() override;
 
  private:
+  const CKorvanProject& project_;
   Platform& platform_;
   PendingAffyDataset dataset_;
   CNewAffyTilingExpLibPage* libraryPage_;

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kInput = "Input";
 constexpr const char* kOutput = "OutFile";
 
-// What happens to the output after a successful run.
+// What happens to the output after a successful run: a region file opens
+// in the table viewer as a table of its own kind.
 enum class Opening { None, Table, Shell };
 
 struct ConverterKind {
@@ -74,7 +75,7 @@ ConverterKind BedToCodKind() {
 ConverterKind CodToBedKind() {
   return {cmd::CodToBed, "COD -> BED", "COD -> BED", "", "regconv_tobed",
           &CKorvanProject::RegionsCOD, CodOpenPicker(), SavePicker(kBedFilter, "bed"),
-          ".bed", true, types::BED, Opening::Shell};
+          ".bed", true, types::BED, Opening::Table};
 }
 
 ConverterKind SoftToHardMaskKind() {
@@ -144,7 +145,9 @@ class RegionConverterCommand : public Command {
       case Opening::None:
         break;
       case Opening::Table:
-        context.platform.openTable(output_, TableKind::COD, context.project);
+        context.platform.openTable(
+            output_, kind_.outputType == types::BED ? TableKind::BED : TableKind::COD,
+            context.project);
         break;
       case Opening::Shell:
         OpenFileWithDesktop(context.platform, output_);

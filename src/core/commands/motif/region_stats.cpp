@@ -85,7 +85,9 @@ class RegionStatsCommand : public Command {
     if (folder.text.empty()) return kNoOutput;
     // The tool reads the genome from the project's default database.
     const CGenomeDatabaseItem* genome = context.project.defaultGenome();
-    if (genome == nullptr) return kNoGenomes;
+    if (genome == nullptr) {
+      return context.project.GenomeDatabases().empty() ? kNoGenomes : kNoDefaultGenome;
+    }
     genomeFolder_ = genome->databaseFolder;
     folder.text = WithTrailingBackslash(folder.text);
     folder_ = folder.text;
@@ -106,7 +108,7 @@ class RegionStatsCommand : public Command {
     std::string line = Sprintf("\"%s%s\" -b %s -d %s -o %s -e %i -g %s",
                                context.installation.toolFolder.c_str(), kTool,
                                QuotePath(primaryPath_).c_str(), InQuotes(folder_).c_str(),
-                               title_.empty() ? "\"\"" : QuotePath(title_).c_str(), extension_,
+                               QuoteArgument(title_).c_str(), extension_,
                                InQuotes(genomeFolder_).c_str());
     for (const auto& [option, path] : optional_) line += " " + option + " " + InQuotes(path);
     if (topN_ != -1) line += Sprintf(" -t %i", topN_);

@@ -71,11 +71,12 @@ class SiteConservationCommand : public Command {
   void Execute(const CommandContext& context) override {
     const std::string tool = context.installation.toolFolder + kTool;
     // The species comes from the genome's description file; quoted like a
-    // path, a name with a blank stays one argument.
+    // path, a name with a blank stays one argument, and an empty one stays
+    // an argument instead of making the next option the species.
     const std::string line = Sprintf(
         "\"%s\" -i %s -o %s -w %d -s %s -gd %s -cd %s", tool.c_str(),
         QuotePath(regionPath_).c_str(), QuotePath(outputPath_).c_str(), window_,
-        QuotePath(species_).c_str(), QuotePath(sequenceFolder_).c_str(),
+        QuoteArgument(species_).c_str(), QuotePath(sequenceFolder_).c_str(),
         QuotePath(conservationFolder_).c_str());
     if (context.project.RunCommand(line, {}, true) != 0) return;
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(outputPath_), outputPath_);
