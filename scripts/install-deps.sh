@@ -10,6 +10,7 @@ packages=(
   libcpp-httplib-dev
   libcurl4-openssl-dev
   nlohmann-json3-dev
+  zlib1g-dev libhts-dev
 )
 [ "${1:-}" = "--tools" ] && packages+=(wrk chromium)
 missing=()

@@ -25,8 +25,22 @@ for program in "${programs[@]}"; do
 done
 [ -x "$prefix/bin/breakfit" ] || fail "no bin/breakfit"
 [ -x "$folder/browser/track_server" ] || fail "no display server"
-for empty in bin browser/wwwroot/sessions; do
-  [ -d "$folder/$empty" ] && [ -z "$(ls -A "$folder/$empty")" ] || fail "$empty is not an empty folder"
+[ -d "$folder/browser/wwwroot/sessions" ] && [ -z "$(ls -A "$folder/browser/wwwroot/sessions")" ] ||
+  fail "browser/wwwroot/sessions is not an empty folder"
+# The tool folder: korvan-tools and one link to it per tool it lists.
+tools=$folder/bin
+[ -x "$tools/korvan-tools" ] && [ ! -L "$tools/korvan-tools" ] || fail "no program $tools/korvan-tools"
+names=$("$tools/korvan-tools" --list | cut -d' ' -f1)
+[ -n "$names" ] || fail "korvan-tools lists no tool"
+for name in $names; do
+  [ "$(readlink "$tools/$name")" = korvan-tools ] || fail "bin/$name is no link to korvan-tools"
+done
+[ "$(ls -A "$tools" | wc -l)" -eq $(( $(wc -w <<< "$names") + 1 )) ] || fail "the tool folder holds more than korvan-tools and its links"
+# Each linked tool runs as itself and is found by the workbench.
+"$tools/regconv_tobed" --help | grep -q '^usage: regconv_tobed' || fail "a link does not run its tool"
+"$prefix/bin/korvan-cli" --install "$folder" tools > "$scratch/tools.out" || true
+for name in $names; do
+  grep -Eq "^$name[[:space:]]+found" "$scratch/tools.out" || fail "korvan-cli tools does not find $name"
 done
 [ ! -e "$folder/Korvan.ini" ] || fail "an installation ships no Korvan.ini"
 if [ "$gui" = ON ]; then

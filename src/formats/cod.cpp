@@ -1,0 +1,77 @@
+#include "formats/cod.h"
+
+#include <algorithm>
+
+#include "formats/fields.h"
+#include "formats/files.h"
+
+namespace korvan::formats {
+
+namespace {
+
+constexpr std::size_t kRegionColumns = 4;
+constexpr std::size_t kStrandColumn = 4;
+
+}  // namespace
+
+bool CodReader::Next(CodRow& row) {
+  std::string_view line;
+  while (lines_.Next(line)) {
+    if (line.empty()) continue;
+    if (line.front() == '#') {
+      if (lines_.lineNumber() == 1) {
+        SplitTabs(line.substr(1), fields_);
+        header_.assign(fields_.begin(), fields_.end());
+      }
+      continue;
+    }
+    SplitTabs(line, fields_);
+    if (fields_.size() < kRegionColumns) {
+      lines_.Fail("a COD row needs the columns id, chr, start, end and strand");
+    }
+    row.id = fields_[0];
+    row.chr = fields_[1];
+    if (row.chr.empty()) lines_.Fail("the chromosome is empty");
+    if (!ParseInt(fields_[2], row.start) || !ParseInt(fields_[3], row.end)) {
+      lines_.Fail("start and end must be whole numbers");
+    }
+    if (row.start < 1) lines_.Fail("the start must be 1 or more (COD positions count from 1)");
+    if (row.start > row.end) lines_.Fail("the start lies after the end");
+    row.strand = '.';
+    if (fields_.size() > kStrandColumn) {
+      const auto strand = fields_[kStrandColumn];
+      if (strand.size() != 1 || (strand[0] != '+' && strand[0] != '-' && strand[0] != '.')) {
+        lines_.Fail("the strand must be +, - or .");
+      }
+      row.strand = strand[0];
+    }
+    row.values.assign(fields_.begin() + std::min(fields_.size(), kStrandColumn + 1), fields_.end());
+    return true;
+  }
+  return false;
+}
+
+std::string CodHeader(const std::vector<std::string>& valueColumns) {
+  std::string header = "#id\tchr\tstart\tend\tstrand";
+  for (const auto& column : valueColumns) header += "\t" + column;
+  return header + "\n";
+}
+
+void WriteCodRow(FileWriter& out, const CodRow& row) {
+  out.Write(row.id);
+  out.Put('\t');
+  out.Write(row.chr);
+  out.Put('\t');
+  out.WriteInt(row.start);
+  out.Put('\t');
+  out.WriteInt(row.end);
+  out.Put('\t');
+  out.Put(row.strand);
+  for (const auto value : row.values) {
+    out.Put('\t');
+    out.Write(value);
+  }
+  out.Put('\n');
+}
+
+}  // namespace korvan::formats
