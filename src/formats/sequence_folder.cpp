@@ -1,6 +1,7 @@
 #include "formats/sequence_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,6 +97,12 @@ SequenceFile::SequenceFile(const std::string& folder, const Chromosome& chromoso
     : chromosome_(chromosome), path_(InFolder(folder, chromosome.name + kSequenceExtension)) {
   fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw FormatError(path_, 0, WithSystemReason("cannot open the file", errno));
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    throw FormatError(path_, 0, "is not a readable file");
+  }
+  fileSize_ = static_cast<std::int64_t>(info.st_size);
 }
 
 SequenceFile::~SequenceFile() {
@@ -106,6 +113,11 @@ void SequenceFile::Read(std::int64_t start, std::int64_t length, std::string& ou
   if (start < 0 || length < 0 || start > chromosome_.length - length) {
     throw FormatError(path_, 0, "a region outside the chromosome was asked for");
   }
+  // Checked before anything is sized by the length.
+  if (start > fileSize_ - length) {
+    throw FormatError(path_, 0, "the file is shorter than the chromosome's length " +
+                                    std::to_string(chromosome_.length));
+  }
   out.resize(static_cast<std::size_t>(length));
   std::size_t done = 0;
   while (done < out.size()) {
@@ -113,10 +125,7 @@ void SequenceFile::Read(std::int64_t start, std::int64_t length, std::string& ou
                                 static_cast<off_t>(start) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw FormatError(path_, 0, WithSystemReason("cannot read the file", errno));
-    if (got == 0) {
-      throw FormatError(path_, 0, "the file is shorter than the chromosome's length " +
-                                      std::to_string(chromosome_.length));
-    }
+    if (got == 0) throw FormatError(path_, 0, "the file ended while it was read");
     done += static_cast<std::size_t>(got);
   }
 }

@@ -57,6 +57,7 @@ class SequenceFile {
   Chromosome chromosome_;
   std::string path_;
   int fd_ = -1;
+  std::int64_t fileSize_ = 0;
 };
 
 }  // namespace korvan::formats

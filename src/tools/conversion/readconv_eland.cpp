@@ -57,8 +57,6 @@ Hit ParseHit(std::string_view text, std::string_view chr, formats::LineReader& l
 // The hit the mismatch rule keeps, if any.
 bool MultiHit(const std::vector<std::string_view>& f, std::int64_t allowed, formats::LineReader& lines,
               Hit& kept) {
-  std::vector<std::string_view> counts;
-  formats::SplitTabs(f[2], counts);
   std::string_view rest = f[2];
   std::int64_t best = -1, bestCount = 0;
   for (std::int64_t level = 0; !rest.empty(); ++level) {

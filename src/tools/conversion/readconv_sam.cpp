@@ -39,7 +39,11 @@ void Run(const ParsedOptions& options) {
   std::unique_ptr<sam_hdr_t, HeaderFree> header(sam_hdr_read(file.get()));
   if (!header) throw formats::FormatError(input, 0, "the header cannot be read: not a SAM, BAM or CRAM file");
   // For text SAM a record's line is the header's lines plus its number.
-  const std::uint64_t headerLines = text ? static_cast<std::uint64_t>(std::max(0, sam_hdr_count_lines(header.get(), nullptr))) : 0;
+  std::uint64_t headerLines = 0;
+  if (text) {
+    const std::string_view headerText(sam_hdr_str(header.get()), sam_hdr_length(header.get()));
+    headerLines = static_cast<std::uint64_t>(std::count(headerText.begin(), headerText.end(), '\n'));
+  }
 
   OutputFile output(options.value("o"));
   auto& out = output.writer();
