@@ -17,4 +17,10 @@ set(KORVAN_FUZZ_HARNESSES
   track_server_names:track_server_lib
   track_server_query:track_server_lib
   track_server_session:track_server_lib
+  formats_cod:korvan_formats
+  formats_bed:korvan_formats
+  formats_aln:korvan_formats
+  formats_bar:korvan_formats
+  formats_fasta:korvan_formats
+  formats_sequence_folder:korvan_formats
 )

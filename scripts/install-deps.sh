@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev
   libssl-dev
   nlohmann-json3-dev
+  zlib1g-dev libhts-dev
 )
 [ "${1:-}" = "--tools" ] && packages+=(wrk chromium)
 missing=()

@@ -3,9 +3,9 @@
 # read-only and runs korvan-cli and a peak detection against it as a user
 # who cannot write there. Root writes through any permission, so as root
 # the runs switch to the unprivileged user "nobody".
-# Usage: installation_test.sh CMAKE BUILD_FOLDER FAKE_TOOL GUI(ON|OFF)
+# Usage: installation_test.sh CMAKE BUILD_FOLDER FAKE_TOOL GUI(ON|OFF) TOOL_FIXTURES
 set -euo pipefail
-cmake=$1 build=$2 fake_tool=$3 gui=$4
+cmake=$1 build=$2 fake_tool=$3 gui=$4 fixtures=$5
 
 scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
@@ -25,8 +25,22 @@ for program in "${programs[@]}"; do
 done
 [ -x "$prefix/bin/breakfit" ] || fail "no bin/breakfit"
 [ -x "$folder/browser/track_server" ] || fail "no display server"
-for empty in bin browser/wwwroot/sessions; do
-  [ -d "$folder/$empty" ] && [ -z "$(ls -A "$folder/$empty")" ] || fail "$empty is not an empty folder"
+[ -d "$folder/browser/wwwroot/sessions" ] && [ -z "$(ls -A "$folder/browser/wwwroot/sessions")" ] ||
+  fail "browser/wwwroot/sessions is not an empty folder"
+# The tool folder: korvan-tools and one link to it per tool it lists.
+tools=$folder/bin
+[ -x "$tools/korvan-tools" ] && [ ! -L "$tools/korvan-tools" ] || fail "no program $tools/korvan-tools"
+names=$("$tools/korvan-tools" --list | cut -d' ' -f1)
+[ -n "$names" ] || fail "korvan-tools lists no tool"
+for name in $names; do
+  [ "$(readlink "$tools/$name")" = korvan-tools ] || fail "bin/$name is no link to korvan-tools"
+done
+[ "$(ls -A "$tools" | wc -l)" -eq $(( $(wc -w <<< "$names") + 1 )) ] || fail "the tool folder holds more than korvan-tools and its links"
+# Each linked tool runs as itself and is found by the workbench.
+"$tools/regconv_tobed" --help | grep -q '^usage: regconv_tobed' || fail "a link does not run its tool"
+"$prefix/bin/korvan-cli" --install "$folder" tools > "$scratch/tools.out" || true
+for name in $names; do
+  grep -Eq "^$name[[:space:]]+found" "$scratch/tools.out" || fail "korvan-cli tools does not find $name"
 done
 [ ! -e "$folder/Korvan.ini" ] || fail "an installation ships no Korvan.ini"
 grep -q '^License: Expat$' "$prefix/share/doc/korvan/copyright" || fail "no MIT licence in share/doc/korvan/copyright"
@@ -48,6 +62,7 @@ mkdir -p "$home"
 cp "$fake_tool" "$folder/bin/reads_peaks"
 printf 'log=%s\n' "$home/tools.log" > "$folder/bin/fake_tool.conf"
 printf 'BAR\n' > "$home/sample.bar"
+cp "$fixtures/regions.bed" "$fixtures/reads.bam" "$home/"
 chmod -R a-w "$prefix"
 find "$prefix" | sort > "$scratch/before"
 
@@ -65,6 +80,14 @@ cli --help > /dev/null || fail "korvan-cli --help"
 cli -w "$home/study.kvs" load bar "$home/sample.bar" || fail "load"
 cli -w "$home/study.kvs" run one-sample-peak-detection RegionFile=@sample.bar \
     ExportFolder="$home" ProjectTitle=run1 > "$scratch/run.out" || fail "peak detection"
+
+# Conversions through the installed korvan-tools, as the window runs them.
+cli -w "$home/study.kvs" run bed-cod Input="$home/regions.bed" OutFile="$home/regions.cod" \
+    > "$scratch/bed.out" || fail "BED -> COD: $(cat "$scratch/bed.out")"
+cmp "$home/regions.cod" "$fixtures/regions.cod" || fail "BED -> COD wrote other bytes"
+cli -w "$home/study.kvs" run sam-aln InputPath="$home/reads.bam" OutputPath="$home/reads.aln" \
+    > "$scratch/sam.out" || fail "SAM -> ALN: $(cat "$scratch/sam.out")"
+cmp "$home/reads.aln" "$fixtures/reads.aln" || fail "SAM -> ALN wrote other bytes"
 
 sessions=$home/.local/share/korvan/wwwroot/sessions
 [ -s "$sessions/run1.ini" ] || fail "no session in the user's data folder $sessions"

@@ -1,0 +1,3 @@
+#include "multi_call.h"
+
+int main(int argc, char** argv) { return korvan::tools::RunMultiCall(argc, argv); }

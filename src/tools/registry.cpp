@@ -1,0 +1,22 @@
+#include "registry.h"
+
+#include "conversion/conversion_tools.h"
+
+namespace korvan::tools {
+
+const std::vector<Tool>& AllTools() {
+  static const std::vector<Tool> tools = {
+      SignalBinToTxtTool(), RegionsFromBedTool(), RegionsToBedTool(),   FastaHardMaskTool(),
+      ReadsFromSamTool(),   ReadsFromElandTool(), ReadsFromIlluminaTool(),
+  };
+  return tools;
+}
+
+const Tool* FindTool(std::string_view name) {
+  for (const auto& tool : AllTools()) {
+    if (tool.name == name) return &tool;
+  }
+  return nullptr;
+}
+
+}  // namespace korvan::tools
