@@ -27,6 +27,10 @@ std::size_t IniDocument::NoCaseHash::operator()(std::string_view text) const {
   return hash;
 }
 
+// Case is folded for ASCII letters only. A file's code page is not known
+// (Latin-1 from Windows, UTF-8 from elsewhere), so 8-bit bytes in names
+// match only themselves, which keeps every name apart that the file keeps
+// apart.
 bool IniDocument::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
   return EqualsNoCase(a, b);
 }
