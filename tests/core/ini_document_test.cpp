@@ -131,7 +131,8 @@ TEST(IniDocument, WhatNoLineCanHoldIsCutOrRefused) {
   EXPECT_FALSE(again.Value("a", "file_path").has_value());
 
   const std::pair<const char*, const char*> refused[] = {
-      {"a]b", "k"}, {"a\nb", "k"}, {"a", ""}, {"a", " \t"}, {"a", "[k]"}, {"a", "k=j"}, {"a", "k\nj"},
+      {"a]b", "k"}, {"a\nb", "k"}, {"a", ""},    {"a", " \t"},
+      {"a", "[k]"}, {"a", "k=j"},  {"a", "k\nj"},
   };
   for (const auto& [section, key] : refused) {
     EXPECT_FALSE(doc.Set(section, key, "v")) << section << " / " << key;

@@ -269,8 +269,8 @@ TEST_F(Workspace, ValuesTheReaderUnwrapsSurviveSaveAndOpen) {
     const CItem& bar = *read.categoryAt(category::Signals).children.at(0);
     EXPECT_EQ(bar.name, "caf\xE9\0\xFF"s);
     EXPECT_EQ(bar.filePath, "/d/x\r");
-    const auto& set =
-        static_cast<const CBARTilingArrayExpItem&>(*read.categoryAt(category::TilingArrayDatasets).children.at(0));
+    const auto& set = static_cast<const CBARTilingArrayExpItem&>(
+        *read.categoryAt(category::TilingArrayDatasets).children.at(0));
     EXPECT_EQ(set.name, " set ");
     EXPECT_EQ(set.barFolder, "/b\r/");
     const auto& group = static_cast<const CItemVec&>(*set.barList().children.at(0));
