@@ -1,5 +1,7 @@
 // The ini document: what a document serialises to must read back the same,
-// before and after one value is set.
+// before and after one value is set. Domain: any bytes, 8-bit names, NUL and
+// CR not before a line feed included; a value read from a line holds no line
+// feed, and neither does the value set here (a set value is cut there).
 
 #include <string>
 

@@ -1,5 +1,7 @@
 // The project settings file: a dialog's OK stores its keys in one batch; a
 // later project reads them back, and every other saved value stays as it was.
+// Domain: any bytes in the file; the values stored hold no line feed, as no
+// value a dialog stores does (a text is stored line by line).
 
 #include <string>
 

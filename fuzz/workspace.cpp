@@ -1,6 +1,8 @@
 // The workspace reader: open, merge the same file again, save, reopen what
 // was saved and save it once more. A project equals the saved one when it
 // saves to the same bytes: every field the workspace keeps is written.
+// Domain: any bytes; every value the project takes from a file holds no line
+// feed, so each is written to read back as it was.
 
 #include <fstream>
 #include <sstream>

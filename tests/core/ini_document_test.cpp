@@ -77,6 +77,69 @@ TEST(IniDocument, SetChangesOneValueAndKeepsTheRestAsWritten) {
   EXPECT_EQ(*doc.Value("opts", "a"), " spaced ");
 }
 
+// Lines nobody changed are written back as they were read: a CR that is
+// not a line end, CR CR LF, a NUL and 8-bit names (Latin-1 from Windows).
+TEST(IniDocument, UntouchedLinesAreWrittenBackByteForByte) {
+  using namespace std::string_literals;
+  const std::string text =
+      "lead\r\r\n[Caf\xE9 \xC0]\r\nk\xE9y=v\r\r\nlone\rcr=a\rb\nn\0l=x\0y\r\n[b]\n=x\r\r\n"s;
+  auto doc = IniDocument::Parse(text);
+  EXPECT_EQ(doc.Serialize(), text);
+  EXPECT_EQ(doc.Value("caf\xE9 \xC0", "K\xE9Y"), "v\r");
+  EXPECT_EQ(doc.Value("caf\xE9 \xC0", "lone\rcr"), "a\rb");
+  EXPECT_EQ(doc.Value("caf\xE9 \xC0", "n\0l"s), "x\0y"s);
+
+  // Setting a value elsewhere leaves them so.
+  doc.Set("b", "k", "1");
+  EXPECT_EQ(IniDocument::Parse(doc.Serialize()).Value("caf\xE9 \xC0", "k\xE9y"), "v\r");
+}
+
+// Values set in the program read back from the file exactly as set, though
+// reading drops blanks and a pair of quotation marks at the ends, and a line
+// end takes a CR before it.
+TEST(IniDocument, SetValuesReadBackFromTheFileUnchanged) {
+  using namespace std::string_literals;
+  const std::string values[] = {
+      "plain",          " blank at the front", "blank at the end\t", "\"in quotes\"",
+      "'in quotes'",    "\"",                   "\"\"",               "ends in CR\r",
+      "\rstarts with CR", "Latin-1 \xE9\xFF",  "NUL\0inside"s,      "",
+      "a=b ;c \"d\"",
+  };
+  for (const auto& value : values) {
+    auto doc = IniDocument::Parse("[a]\nk=old\n");
+    ASSERT_TRUE(doc.Set("a", "k", value));
+    ASSERT_TRUE(doc.Set("new", "k", value));
+    const auto again = IniDocument::Parse(doc.Serialize());
+    EXPECT_EQ(again.Value("a", "k"), value) << doc.Serialize();
+    EXPECT_EQ(again.Value("new", "k"), value) << doc.Serialize();
+  }
+  // Values that read back as they are stay without quotation marks.
+  auto doc = IniDocument::Parse("[a]\n");
+  doc.Set("a", "k", "C:\\x y\\z.cod");
+  doc.Set("a", "j", "\"x");
+  EXPECT_EQ(doc.Serialize(), "[a]\nk=C:\\x y\\z.cod\nj=\"x\n");
+}
+
+TEST(IniDocument, WhatNoLineCanHoldIsCutOrRefused) {
+  // A value ends at its first line feed, in memory and in the file alike:
+  // the rest could otherwise be read as keys of their own.
+  auto doc = IniDocument::Parse("[a]\n");
+  ASSERT_TRUE(doc.Set("a", "k", "first \r\nfile_path=other\n"));
+  EXPECT_EQ(doc.Value("a", "k"), "first \r");
+  const auto again = IniDocument::Parse(doc.Serialize());
+  EXPECT_EQ(again.Value("a", "k"), "first \r");
+  EXPECT_FALSE(again.Value("a", "file_path").has_value());
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"a]b", "k"}, {"a\nb", "k"}, {"a", ""},    {"a", " \t"},
+      {"a", "[k]"}, {"a", "k=j"},  {"a", "k\nj"},
+  };
+  for (const auto& [section, key] : refused) {
+    EXPECT_FALSE(doc.Set(section, key, "v")) << section << " / " << key;
+  }
+  EXPECT_EQ(doc.Serialize(), "[a]\nk=\"first \r\"\n");
+}
+
 TEST(IniDocument, HostileInputParsesWithoutTrouble) {
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 37));

@@ -152,6 +152,35 @@ TEST_F(Settings, NumbersCombosAndListsExchangeByTheirRules) {
   EXPECT_EQ(loaded, std::vector<std::string>{""});
 }
 
+// A settings file written elsewhere (CR LF line ends, Latin-1 names, a CR
+// inside a value and one before a line end): a dialog's OK changes its own
+// keys only, and a path with blanks or quotation marks at its ends comes
+// back as it was entered.
+TEST_F(Settings, ADialogsOkKeepsOtherValuesAndItsOwnExactly) {
+  const std::string path = scratch.path() + "a.kvs.dd";
+  const std::string others = "[Fen\xEAtre]\r\nCl\xE9=C:\\donn\xE9" "es\\\r\r\nlone=a\rb\r\n";
+  scratch.Write("a.kvs.dd", others + "[GetMatchControl]\r\nRegionLength=1\r\n");
+  project.settings().Bind(path);
+  MatchControlSettings dialog(&project);
+  dialog.regionFile = " /data/peaks.cod ";
+  dialog.outputFile = "\"/data/ctrl.cod\"";
+  {
+    ProjectSettingsFile::Batch batch(project.settings());
+    dialog.Exchange(true);
+  }
+  EXPECT_EQ(ReadFile(path).substr(0, others.size()), others) << "lines not stored are kept as read";
+
+  CKorvanProject later(platform);
+  later.settings().Bind(path);
+  EXPECT_EQ(later.settings().Read("FEN\xEATRE", "cl\xE9"), "C:\\donn\xE9" "es\\\r");
+  EXPECT_EQ(later.settings().Read("fen\xEAtre", "lone"), "a\rb");
+  MatchControlSettings reopened(&later);
+  reopened.Exchange(false);
+  EXPECT_EQ(reopened.length, 500);
+  EXPECT_EQ(reopened.regionFile, " /data/peaks.cod ");
+  EXPECT_EQ(reopened.outputFile, "\"/data/ctrl.cod\"");
+}
+
 TEST_F(Settings, StoredValuesAreCutAt1022Characters) {
   MatchControlSettings dialog(&project);
   dialog.WriteString("Long", std::string(3000, 'v'));

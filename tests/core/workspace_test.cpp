@@ -251,6 +251,45 @@ TEST_F(Workspace, ExportWritesTheCurrentItemAlone) {
   EXPECT_EQ(platform.calls.back(), "refreshViews");
 }
 
+// Values that come back from the reader other than they stand in the file
+// (quotation marks, blanks inside them, a CR before the line end, 8-bit and
+// NUL bytes) are saved so that the next open reads the same project.
+TEST_F(Workspace, ValuesTheReaderUnwrapsSurviveSaveAndOpen) {
+  using namespace std::string_literals;
+  ASSERT_TRUE(Open(
+      "[item\xC9" "1]\ntype=cod\nitem_name=\"\" quoted \"\"\nfile_path= \"/d/a b \" \n"
+      "[item2]\ntype=bar\nitem_name=caf\xE9\0\xFF\nfile_path=/d/x\r\r\n"
+      "[item3]\ntype=bartilingexp\nitem_name=' set '\nbar_folder=/b\r\r\nlib_num=1\n"
+      "sample_num=1\nsample_alias_1=\"\tIP\"\nbar_file_1_1=\"x.bar\r\"\n"s));
+  EXPECT_TRUE(platform.messages.empty());
+  const auto expectRead = [](CKorvanProject& read) {
+    const CItem& cod = *read.categoryAt(category::GenomicRegions).children.at(0);
+    EXPECT_EQ(cod.name, "\" quoted \"");
+    EXPECT_EQ(cod.filePath, "/d/a b ");
+    const CItem& bar = *read.categoryAt(category::Signals).children.at(0);
+    EXPECT_EQ(bar.name, "caf\xE9\0\xFF"s);
+    EXPECT_EQ(bar.filePath, "/d/x\r");
+    const auto& set = static_cast<const CBARTilingArrayExpItem&>(
+        *read.categoryAt(category::TilingArrayDatasets).children.at(0));
+    EXPECT_EQ(set.name, " set ");
+    EXPECT_EQ(set.barFolder, "/b\r/");
+    const auto& group = static_cast<const CItemVec&>(*set.barList().children.at(0));
+    EXPECT_EQ(group.name, "\tIP");
+    EXPECT_EQ(group.children.at(0)->name, "x.bar\r");
+  };
+  expectRead(project);
+
+  const std::string saved = scratch.path() + "saved.kvs";
+  ASSERT_TRUE(project.SaveWorkspace(saved));
+  CKorvanProject reopened(platform);
+  ASSERT_TRUE(reopened.OpenWorkspace(saved));
+  EXPECT_TRUE(platform.messages.empty());
+  expectRead(reopened);
+  const std::string resaved = scratch.path() + "resaved.kvs";
+  ASSERT_TRUE(reopened.SaveWorkspace(resaved));
+  EXPECT_EQ(ReadFile(resaved), ReadFile(saved));
+}
+
 TEST_F(Workspace, HostileFilesNeverCrashOrHang) {
   std::string binary;
   for (int i = 0; i < 65536; ++i) binary.push_back(static_cast<char>((i * 7919) & 0xff));

@@ -27,6 +27,10 @@ std::size_t IniDocument::NoCaseHash::operator()(std::string_view text) const {
   return hash;
 }
 
+// Case is folded for ASCII letters only. A file's code page is not known
+// (Latin-1 from Windows, UTF-8 from elsewhere), so 8-bit bytes in names
+// match only themselves, which keeps every name apart that the file keeps
+// apart.
 bool IniDocument::NoCaseEqual::operator()(std::string_view a, std::string_view b) const {
   return EqualsNoCase(a, b);
 }
@@ -50,8 +54,9 @@ IniDocument IniDocument::Parse(std::string content) {
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
+    const std::string_view raw = text.substr(start, end - start);
     start = end + 1;
+    std::string_view line = raw;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     const std::string_view trimmed = Trim(line);
@@ -59,23 +64,23 @@ IniDocument IniDocument::Parse(std::string content) {
       std::string_view name = trimmed.substr(1);
       const auto close = name.find(']');
       if (close != std::string_view::npos) name = name.substr(0, close);
-      doc.sections_.push_back(SectionData{Trim(name), {}, {}, 0, true});
+      doc.sections_.push_back(SectionData{Trim(name), raw, {}, {}, 0, true});
       current = &doc.sections_.back();
       current->firstOfName =
           doc.sectionIndex_.try_emplace(current->name, doc.sections_.size() - 1).second;
       continue;
     }
     if (current == nullptr) {
-      doc.leadingLines_.push_back(line);
+      doc.leadingLines_.push_back(raw);
       continue;
     }
     const auto equals = trimmed.find('=');
     const std::string_view key =
         equals == std::string_view::npos ? std::string_view() : Trim(trimmed.substr(0, equals));
     if (key.empty()) {
-      AddLine(*current, Line{{}, {}, line});
+      AddLine(*current, Line{{}, {}, raw});
     } else {
-      AddLine(*current, Line{key, Unquote(Trim(trimmed.substr(equals + 1))), line});
+      AddLine(*current, Line{key, Unquote(Trim(trimmed.substr(equals + 1))), raw});
     }
   }
   return doc;
@@ -123,7 +128,7 @@ const IniDocument::SectionData* IniDocument::Find(std::string_view section) cons
 IniDocument::SectionData& IniDocument::FindOrAdd(std::string_view section) {
   const auto it = sectionIndex_.find(Trim(section));
   if (it != sectionIndex_.end()) return sections_[it->second];
-  sections_.push_back(SectionData{Own(Trim(section)), {}, {}, 0, true});
+  sections_.push_back(SectionData{Own(Trim(section)), {}, {}, {}, 0, true});
   sectionIndex_.emplace(sections_.back().name, sections_.size() - 1);
   return sections_.back();
 }
@@ -185,27 +190,47 @@ std::string IniDocument::SectionRef::Get(std::string_view key, std::string_view 
   return value ? std::move(*value) : std::string(fallback.substr(0, maxLength));
 }
 
-void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  section = Trim(section);
+  key = Trim(key);
+  if (section.find_first_of("]\n") != std::string_view::npos || key.empty() ||
+      key.front() == '[' || key.find_first_of("=\n") != std::string_view::npos) {
+    return false;
+  }
+  value = value.substr(0, value.find('\n'));
   SectionData& target = FindOrAdd(section);
   if (const Line* found = FindKey(target, key)) {
     Line& line = target.lines[static_cast<std::size_t>(found - target.lines.data())];
     line.value = Own(value);
     line.raw = {};
-    return;
+    return true;
   }
-  AddLine(target, Line{Own(Trim(key)), Own(value), {}});
+  AddLine(target, Line{Own(key), Own(value), {}});
+  return true;
+}
+
+std::string IniDocument::ValueText(std::string_view value) {
+  value = value.substr(0, value.find('\n'));
+  const bool keepsAsIs = Trim(value) == value && Unquote(value) == value &&
+                         (value.empty() || value.back() != '\r');
+  if (keepsAsIs) return std::string(value);
+  return "\"" + std::string(value) + "\"";
 }
 
 std::string IniDocument::Serialize() const {
   std::string text;
   for (const auto& line : leadingLines_) text.append(line).push_back('\n');
   for (const auto& section : sections_) {
-    text.append("[").append(section.name).append("]\n");
+    if (section.header.empty()) {
+      text.append("[").append(section.name).append("]\n");
+    } else {
+      text.append(section.header).push_back('\n');
+    }
     for (const auto& line : section.lines) {
       if (line.key.empty() || !line.raw.empty()) {
         text.append(line.raw);
       } else {
-        text.append(line.key).append("=").append(line.value);
+        text.append(line.key).append("=").append(ValueText(line.value));
       }
       text.push_back('\n');
     }

@@ -74,8 +74,17 @@ class IniDocument {
                   std::size_t maxLength = kMaxValueLength) const;
 
   // Replaces the key's value in the first section of that name, or adds the
-  // key (and the section) at its end.
-  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // key (and the section) at its end. The value is kept up to its first line
+  // feed, the part a line can hold. A name no line can hold (a section name
+  // with "]" or a line feed; a key that is empty, starts with "[" or holds
+  // "=" or a line feed) is refused: nothing changes and false is returned.
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // What to write after "key=" so that reading gives the value back: put in
+  // quotation marks when blanks at its ends, a pair of quotation marks
+  // around it or a CR at its end would be lost otherwise; cut at its first
+  // line feed.
+  static std::string ValueText(std::string_view value);
 
   std::string Serialize() const;
   bool SaveAtomically(const std::string& path) const;
@@ -84,10 +93,13 @@ class IniDocument {
   struct Line {
     std::string_view key;  // empty for a line that is not key=value
     std::string_view value;  // unquoted, trimmed
-    std::string_view raw;    // the line as read; empty once the value was set
+    // The line as read, a CR before its line feed included, so that writing
+    // it back gives the same bytes; empty once the value was set.
+    std::string_view raw;
   };
   struct SectionData {
     std::string_view name;
+    std::string_view header;  // the header line as read; empty for a section added since
     std::vector<Line> lines;
     // Lower-case key -> first line; only for long sections, where it pays.
     std::unordered_map<std::string, std::size_t> keyIndex;
@@ -105,7 +117,7 @@ class IniDocument {
 
   std::unique_ptr<std::string> text_;  // what was parsed; a stable address
   std::deque<std::string> owned_;      // names and values set since
-  std::vector<std::string_view> leadingLines_;  // before the first section
+  std::vector<std::string_view> leadingLines_;  // before the first section, as read
   std::vector<SectionData> sections_;
   // Section name -> first section of that name, compared without case.
   struct NoCaseHash {

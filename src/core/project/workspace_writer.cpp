@@ -1,5 +1,6 @@
 #include "project/workspace_writer.h"
 
+#include "ini/ini_document.h"
 #include "project/items.h"
 #include "text/text.h"
 
@@ -12,8 +13,9 @@ class SectionWriter {
   SectionWriter(std::string& out, const std::string& section) : out_(out) {
     out_.append("[").append(section).append("]\n");
   }
+  // Values are written so that the reader gives them back unchanged.
   void Line(std::string_view key, std::string_view value) {
-    out_.append(key).append("=").append(value).append("\n");
+    out_.append(key).append("=").append(IniDocument::ValueText(value)).append("\n");
   }
   void Line(std::string_view key, std::int32_t value) { Line(key, std::to_string(value)); }
 
