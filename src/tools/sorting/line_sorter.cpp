@@ -18,6 +18,11 @@ namespace {
 
 constexpr std::size_t kSmallestRunBuffer = std::size_t{1} << 12;
 constexpr std::size_t kLargestRunBuffer = std::size_t{1} << 20;
+// Runs merged at once. Whenever this many runs of one level lie at the end,
+// they become one run of the next level, so a small budget on a large
+// input neither runs out of descriptors nor merges a line more than a few
+// times.
+constexpr std::size_t kFanIn = 32;
 
 }  // namespace
 
@@ -45,6 +50,7 @@ class LineSorter::Run {
     name_ = pattern;
   }
   ~Run() { ::close(fd_); }
+  int level = 0;  // how many merges its lines have been through
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -188,6 +194,17 @@ void LineSorter::SpillChunk() {
   writer->Close();
   data_.clear();
   entries_.clear();
+  for (;;) {
+    const std::size_t first = runs_.size() - std::min(runs_.size(), kFanIn);
+    if (runs_.size() < kFanIn || runs_[first]->level != runs_.back()->level) break;
+    auto merged = std::make_unique<Run>(folder_);
+    merged->level = runs_.back()->level + 1;
+    const auto mergedWriter = merged->Writer();
+    MergeRuns(*mergedWriter, first);
+    mergedWriter->Close();
+    runs_.resize(first);
+    runs_.push_back(std::move(merged));
+  }
 }
 
 void LineSorter::WriteSorted(formats::FileWriter& out) {
@@ -197,14 +214,18 @@ void LineSorter::WriteSorted(formats::FileWriter& out) {
     return;
   }
   if (!entries_.empty()) SpillChunk();
-  // The chunk's memory goes to the runs' read buffers.
+  MergeRuns(out, 0);
+}
+
+void LineSorter::MergeRuns(formats::FileWriter& out, std::size_t first) {
+  // The chunk's memory goes to the runs' read buffers meanwhile.
   std::vector<char>().swap(data_);
   std::vector<Entry>().swap(entries_);
-  const std::size_t buffer = std::clamp<std::uint64_t>(dataBudget_ / runs_.size(), kSmallestRunBuffer,
+  const std::size_t buffer = std::clamp<std::uint64_t>(dataBudget_ / (runs_.size() - first), kSmallestRunBuffer,
                                                        kLargestRunBuffer);
   std::vector<std::string_view> heads(runs_.size());
   std::vector<std::size_t> heap;  // runs with a line left; the smallest line on top
-  for (std::size_t r = 0; r < runs_.size(); ++r) {
+  for (std::size_t r = first; r < runs_.size(); ++r) {
     runs_[r]->StartReading(buffer);
     if (runs_[r]->Next(heads[r])) heap.push_back(r);
   }

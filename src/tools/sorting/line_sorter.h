@@ -46,6 +46,8 @@ class LineSorter {
   void SortChunk();
   void WriteChunk(formats::FileWriter& out) const;
   void SpillChunk();
+  // The runs from FIRST to the last, in order, merged into OUT.
+  void MergeRuns(formats::FileWriter& out, std::size_t first);
 
   std::string folder_;
   std::uint64_t dataBudget_, entryBudget_;
