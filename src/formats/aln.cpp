@@ -2,6 +2,7 @@
 
 #include "formats/fields.h"
 #include "formats/files.h"
+#include "formats/region_fields.h"
 
 namespace korvan::formats {
 
@@ -11,13 +12,9 @@ bool AlnReader::Next(AlnRow& row) {
     if (line.empty() || line.front() == '#') continue;
     SplitTabs(line, fields_);
     if (fields_.size() < 3) lines_.Fail("an alignment line needs the columns chr, pos and strand");
-    row.chr = fields_[0];
-    if (row.chr.empty()) lines_.Fail("the chromosome is empty");
-    if (!ParseInt(fields_[1], row.pos) || row.pos < 1) {
-      lines_.Fail("the position must be a whole number of 1 or more");
-    }
-    if (fields_[2] != "+" && fields_[2] != "-") lines_.Fail("the strand must be + or -");
-    row.strand = fields_[2][0];
+    row.chr = CheckedChromosome(lines_, fields_[0]);
+    row.pos = CheckedPosition(lines_, fields_[1]);
+    row.strand = CheckedStrand(lines_, fields_[2], false);
     row.hasCount = fields_.size() > 3;
     row.count = 1;
     if (row.hasCount && !ParseDouble(fields_[3], row.count)) lines_.Fail("the count is not a number");

@@ -2,6 +2,7 @@
 
 #include "formats/fields.h"
 #include "formats/files.h"
+#include "formats/region_fields.h"
 
 namespace korvan::formats {
 
@@ -21,22 +22,11 @@ bool BedReader::Next(BedRow& row) {
     auto& f = row.fields;
     SplitTabsOrBlanks(line, f);
     if (f.size() < 3) lines_.Fail("a BED line needs the columns chrom, start and end");
-    row.chr = f[0];
-    if (row.chr.empty()) lines_.Fail("the chromosome is empty");
-    if (!ParseInt(f[1], row.start) || !ParseInt(f[2], row.end)) {
-      lines_.Fail("start and end must be whole numbers");
-    }
-    if (row.start < 0) lines_.Fail("the start is negative");
-    if (row.start > row.end) lines_.Fail("the start lies after the end");
+    row.chr = CheckedChromosome(lines_, f[0]);
+    CheckedBounds(lines_, f[1], f[2], 0, row.start, row.end);
     row.name = f.size() > 3 ? f[3] : std::string_view();
     row.score = f.size() > 4 ? f[4] : std::string_view();
-    row.strand = '.';
-    if (f.size() > 5) {
-      if (f[5].size() != 1 || (f[5][0] != '+' && f[5][0] != '-' && f[5][0] != '.')) {
-        lines_.Fail("the strand must be +, - or .");
-      }
-      row.strand = f[5][0];
-    }
+    row.strand = f.size() > 5 ? CheckedStrand(lines_, f[5], true) : '.';
     return true;
   }
   return false;

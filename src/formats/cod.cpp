@@ -4,6 +4,7 @@
 
 #include "formats/fields.h"
 #include "formats/files.h"
+#include "formats/region_fields.h"
 
 namespace korvan::formats {
 
@@ -30,21 +31,9 @@ bool CodReader::Next(CodRow& row) {
       lines_.Fail("a COD row needs the columns id, chr, start, end and strand");
     }
     row.id = fields_[0];
-    row.chr = fields_[1];
-    if (row.chr.empty()) lines_.Fail("the chromosome is empty");
-    if (!ParseInt(fields_[2], row.start) || !ParseInt(fields_[3], row.end)) {
-      lines_.Fail("start and end must be whole numbers");
-    }
-    if (row.start < 1) lines_.Fail("the start must be 1 or more (COD positions count from 1)");
-    if (row.start > row.end) lines_.Fail("the start lies after the end");
-    row.strand = '.';
-    if (fields_.size() > kStrandColumn) {
-      const auto strand = fields_[kStrandColumn];
-      if (strand.size() != 1 || (strand[0] != '+' && strand[0] != '-' && strand[0] != '.')) {
-        lines_.Fail("the strand must be +, - or .");
-      }
-      row.strand = strand[0];
-    }
+    row.chr = CheckedChromosome(lines_, fields_[1]);
+    CheckedBounds(lines_, fields_[2], fields_[3], 1, row.start, row.end);
+    row.strand = fields_.size() > kStrandColumn ? CheckedStrand(lines_, fields_[kStrandColumn], true) : '.';
     row.values.assign(fields_.begin() + std::min(fields_.size(), kStrandColumn + 1), fields_.end());
     return true;
   }

@@ -89,7 +89,9 @@ void LineReader::Refill() {
 bool LineReader::Next(std::string_view& line) {
   for (;;) {
     const char* start = data_ + begin_;
-    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+    // An empty input may have no bytes at all to search.
+    const auto* newline =
+        begin_ == end_ ? nullptr : static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
     std::size_t length;
     if (newline != nullptr) {
       length = static_cast<std::size_t>(newline - start);

@@ -3,12 +3,12 @@
 namespace korvan::formats {
 
 void WorkspaceWriter::Section(const std::string& type) {
-  text_ += "[item" + std::to_string(++items_) + "]\r\n";
+  text_ += "[item" + std::to_string(++items_) + "]\n";
   Key("type", type);
 }
 
 void WorkspaceWriter::Key(const std::string& key, const std::string& value) {
-  text_ += key + "=" + value + "\r\n";
+  text_ += key + "=" + value + "\n";
 }
 
 void WorkspaceWriter::AddItem(const std::string& type, const std::string& name, const std::string& path) {

@@ -1,7 +1,7 @@
 #pragma once
 // The workspace (.kvs) text a tool hands back for the workbench to merge:
-// ini sections "item1", "item2", ... with CR LF line ends, in the layout
-// the workbench reads (plain items and genome databases).
+// ini sections "item1", "item2", ... in the layout and with the line ends
+// the workbench itself writes (plain items and genome databases).
 
 #include <string>
 

@@ -1,14 +1,27 @@
 #include "conversion/read_positions.h"
 
+#include "tool.h"
+
 namespace korvan::tools {
 
 std::int64_t FivePrimeEnd(std::int64_t leftmost, std::int64_t length, char strand) {
   return strand == '-' && length > 0 ? leftmost + length - 1 : leftmost;
 }
 
-bool ShiftRead(formats::AlnRow& read, std::int64_t shift) {
-  read.pos += read.strand == '-' ? -shift : shift;
-  return read.pos >= 1;
+void AlnOutput::Add(formats::AlnRow& read) {
+  read.pos += read.strand == '-' ? -shift_ : shift_;
+  if (read.pos < 1) {
+    ++beforeStart_;
+    return;
+  }
+  formats::WriteAlnRow(output_.writer(), read);
+  ++written_;
+}
+
+char StrandOfLetter(const formats::LineReader& lines, std::string_view letter) {
+  if (letter == "F") return '+';
+  if (letter == "R") return '-';
+  lines.Fail("the strand must be F or R");
 }
 
 std::string_view ChromosomeOfFile(std::string_view name) {
@@ -21,11 +34,12 @@ std::string_view ChromosomeOfFile(std::string_view name) {
   return name;
 }
 
-std::string ReadCounts::Summary(const std::string& skippedWhy) const {
-  std::string text = std::to_string(written) + " reads written, " + std::to_string(skipped) +
+void AlnOutput::Finish(const std::string& skippedWhy) {
+  output_.Commit();
+  std::string text = std::to_string(written_) + " reads written, " + std::to_string(skipped_) +
                      " skipped (" + skippedWhy + ")";
-  if (beforeStart > 0) text += ", " + std::to_string(beforeStart) + " shifted before position 1";
-  return text;
+  if (beforeStart_ > 0) text += ", " + std::to_string(beforeStart_) + " shifted before position 1";
+  Say(text);
 }
 
 }  // namespace korvan::tools

@@ -20,7 +20,7 @@
 #include "conversion/read_positions.h"
 #include "formats/fields.h"
 #include "formats/line_reader.h"
-#include "output_file.h"
+#include "formats/region_fields.h"
 
 namespace korvan::tools {
 
@@ -34,12 +34,6 @@ struct Hit {
   char strand = '+';
   std::int64_t mismatches = 0;
 };
-
-char StrandOf(std::string_view text, formats::LineReader& lines) {
-  if (text == "F") return '+';
-  if (text == "R") return '-';
-  lines.Fail("the strand must be F or R");
-}
 
 // "1200F0" with the chromosome in force.
 Hit ParseHit(std::string_view text, std::string_view chr, formats::LineReader& lines) {
@@ -98,8 +92,8 @@ bool ResultHit(const std::vector<std::string_view>& f, formats::LineReader& line
   if (f.size() < 9) lines.Fail("a unique match needs the columns chromosome, position and strand");
   kept.chr = ChromosomeOfFile(f[6]);
   if (kept.chr.empty()) lines.Fail("the chromosome is empty");
-  if (!formats::ParseInt(f[7], kept.pos) || kept.pos < 1) lines.Fail("the position must be a whole number of 1 or more");
-  kept.strand = StrandOf(f[8], lines);
+  kept.pos = formats::CheckedPosition(lines, f[7]);
+  kept.strand = StrandOfLetter(lines, f[8]);
   return true;
 }
 
@@ -110,10 +104,9 @@ void Run(const ParsedOptions& options) {
   const bool addLength = options.has("r");
 
   formats::LineReader lines(options.value("i"));
-  OutputFile output(options.value("o"), options.has("a"));
+  AlnOutput output(options.value("o"), shift, options.has("a"));
   std::vector<std::string_view> f;
   std::string_view line;
-  ReadCounts counts;
   formats::AlnRow read;
   while (lines.Next(line)) {
     if (line.empty()) continue;
@@ -122,22 +115,16 @@ void Run(const ParsedOptions& options) {
     Hit hit;
     const bool multi = f[2].find(':') != std::string_view::npos;
     if (!(multi ? MultiHit(f, allowed, lines, hit) : ResultHit(f, lines, hit))) {
-      ++counts.skipped;
+      output.Skip();
       continue;
     }
     read.chr = hit.chr;
     read.strand = hit.strand;
     const auto length = static_cast<std::int64_t>(f[1].size());
     read.pos = addLength ? FivePrimeEnd(hit.pos, length, hit.strand) : hit.pos;
-    if (!ShiftRead(read, shift)) {
-      ++counts.beforeStart;
-      continue;
-    }
-    formats::WriteAlnRow(output.writer(), read);
-    ++counts.written;
+    output.Add(read);
   }
-  output.Commit();
-  Say(counts.Summary("no unique match within the mismatches allowed"));
+  output.Finish("no unique match within the mismatches allowed");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "conversion/read_positions.h"
 #include "formats/fields.h"
 #include "formats/line_reader.h"
-#include "output_file.h"
+#include "formats/region_fields.h"
 
 namespace korvan::tools {
 
@@ -34,10 +34,9 @@ bool Unmatched(std::string_view chromosome) {
 void Run(const ParsedOptions& options) {
   const std::int64_t shift = IntegerOption(options, "s", kDefaultShift);
   formats::LineReader lines(options.value("i"));
-  OutputFile output(options.value("o"));
+  AlnOutput output(options.value("o"), shift);
   std::vector<std::string_view> f;
   std::string_view line;
-  ReadCounts counts;
   formats::AlnRow read;
   while (lines.Next(line)) {
     if (line.empty()) continue;
@@ -45,26 +44,16 @@ void Run(const ParsedOptions& options) {
     if (f.size() <= kStrandColumn) lines.Fail("an export line needs at least 14 tab-separated columns");
     const bool failedFilter = f.size() > kFilterColumn && f[kFilterColumn] == "N";
     if (Unmatched(f[kChromosomeColumn]) || failedFilter) {
-      ++counts.skipped;
+      output.Skip();
       continue;
     }
-    std::int64_t leftmost = 0;
-    if (!formats::ParseInt(f[kPositionColumn], leftmost) || leftmost < 1) {
-      lines.Fail("the match position must be a whole number of 1 or more");
-    }
-    if (f[kStrandColumn] != "F" && f[kStrandColumn] != "R") lines.Fail("the match strand must be F or R");
+    const std::int64_t leftmost = formats::CheckedPosition(lines, f[kPositionColumn]);
     read.chr = ChromosomeOfFile(f[kChromosomeColumn]);
-    read.strand = f[kStrandColumn] == "F" ? '+' : '-';
+    read.strand = StrandOfLetter(lines, f[kStrandColumn]);
     read.pos = FivePrimeEnd(leftmost, static_cast<std::int64_t>(f[kReadColumn].size()), read.strand);
-    if (!ShiftRead(read, shift)) {
-      ++counts.beforeStart;
-      continue;
-    }
-    formats::WriteAlnRow(output.writer(), read);
-    ++counts.written;
+    output.Add(read);
   }
-  output.Commit();
-  Say(counts.Summary("no unique match, or failed the filter"));
+  output.Finish("no unique match, or failed the filter");
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "conversion/conversion_tools.h"
 #include "conversion/read_positions.h"
 #include "formats/format_error.h"
-#include "output_file.h"
 
 namespace korvan::tools {
 
@@ -45,10 +44,8 @@ void Run(const ParsedOptions& options) {
     headerLines = static_cast<std::uint64_t>(std::count(headerText.begin(), headerText.end(), '\n'));
   }
 
-  OutputFile output(options.value("o"));
-  auto& out = output.writer();
+  AlnOutput output(options.value("o"), 0);
   std::unique_ptr<bam1_t, RecordFree> record(bam_init1());
-  ReadCounts counts;
   std::uint64_t number = 0;
   formats::AlnRow read;
   for (;;) {
@@ -61,18 +58,16 @@ void Run(const ParsedOptions& options) {
     }
     const bam1_core_t& core = record->core;
     if ((core.flag & kSkippedFlags) != 0 || core.tid < 0) {
-      ++counts.skipped;
+      output.Skip();
       continue;
     }
     read.chr = sam_hdr_tid2name(header.get(), core.tid);
     read.strand = bam_is_rev(record.get()) ? '-' : '+';
     const hts_pos_t length = bam_cigar2rlen(static_cast<int>(core.n_cigar), bam_get_cigar(record.get()));
     read.pos = FivePrimeEnd(core.pos + 1, length, read.strand);
-    formats::WriteAlnRow(out, read);
-    ++counts.written;
+    output.Add(read);
   }
-  output.Commit();
-  Say(counts.Summary("unmapped, secondary, supplementary or QC-failed"));
+  output.Finish("unmapped, secondary, supplementary or QC-failed");
 }
 
 }  // namespace
