@@ -5,7 +5,7 @@
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF -DKORVAN_GUI=OFF
 #   cmake --build build-rel --target korvan-tools
 #   bench/tools/run.sh [DATA_FOLDER] [COMPARISON...]
-# COMPARISON: overlap extend sort fetch sam hardmask (all by default). A
+# COMPARISON: sort extend fetch hardmask sam overlap (all by default). A
 # comparison whose reference tool is missing is skipped with a line
 # (scripts/install-deps.sh --tools installs bedtools, samtools and seqtk).
 set -euo pipefail
@@ -14,7 +14,7 @@ root=$(cd "$here/../.." && pwd)
 data=${1:-/tmp/korvan-bench-tools}
 shift || true
 comparisons=("$@")
-[ ${#comparisons[@]} -eq 0 ] && comparisons=(overlap extend sort fetch sam hardmask)
+[ ${#comparisons[@]} -eq 0 ] && comparisons=(sort extend fetch hardmask sam overlap)
 K=${KORVAN_TOOLS:-$root/build-rel/bin/korvan-tools}
 RUNS=${RUNS:-5}
 [ -x "$K" ] || { echo "no $K: build build-rel first (see the top of this script)"; exit 1; }
@@ -30,19 +30,22 @@ if [ ! -f db/chrlist.txt ]; then
 fi
 
 # median NAME COMMAND...: runs COMMAND $RUNS times, prints the median wall
-# time and peak memory.
+# time, processor time (user + system: fairer on a loaded machine) and peak
+# memory.
 median() {
   local name=$1; shift
-  local times=() memories=()
+  local times=() cpus=() memories=()
   for _ in $(seq "$RUNS"); do
     /usr/bin/time -v -o time.log "$@" > /dev/null 2>&1 || { echo "$name failed:"; cat time.log; return 1; }
     times+=("$(awk -F': ' '/Elapsed/ {n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s}' time.log)")
+    cpus+=("$(awk -F': ' '/User time|System time/ {s += $2} END {print s}' time.log)")
     memories+=("$(awk -F': ' '/Maximum resident/ {print $2}' time.log)")
   done
-  local t m
+  local t c m
   t=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
+  c=$(printf '%s\n' "${cpus[@]}" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
   m=$(printf '%s\n' "${memories[@]}" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
-  printf '  %-44s %8.2f s %9.1f MB\n' "$name" "$t" "$(echo "$m / 1024" | bc -l)"
+  printf '  %-50s %8.2f s wall %8.2f s cpu %9.1f MB\n' "$name" "$t" "$c" "$(echo "$m / 1024" | bc -l)"
 }
 
 same() {  # same LABEL FILE FILE
