@@ -31,6 +31,31 @@ bool ReadsByStrand(const ParsedOptions& options) {
   throw UsageError("option -r takes " + std::string(kByAssembly) + " or " + kByRegionStrand);
 }
 
+OptionSpec SequenceFolderOption() { return {"d", "FOLDER", "the genome sequence folder", true}; }
+OptionSpec SpeciesOption() { return {"s", "SPECIES", "the genome's species (not needed)", true}; }
+OptionSpec RegionsOption() { return {"i", "FILE", "the COD regions", true}; }
+OptionSpec StrandRuleOption() {
+  return {"r", "RULE", "assemblybase: always '+'; genebase: '-' regions reverse-complemented", true};
+}
+
+std::uint64_t FetchEach(const std::string& regions, RegionSequences& genome, bool byStrand,
+                        SkippedRegions& skipped,
+                        const std::function<void(const formats::CodRow&, const std::string&)>& write) {
+  formats::CodReader reader(regions);
+  formats::CodRow row;
+  std::string bases, why;
+  std::uint64_t written = 0;
+  while (reader.Next(row)) {
+    if (!genome.Fetch(row, byStrand, bases, why)) {
+      skipped.Add(row.id, why);
+      continue;
+    }
+    write(row, bases);
+    ++written;
+  }
+  return written;
+}
+
 RegionSequences::RegionSequences(std::string folder) : folder_(std::move(folder)), lengths_(folder_) {}
 
 bool RegionSequences::Fetch(const formats::CodRow& row, bool byStrand, std::string& out, std::string& why) {

@@ -3,6 +3,7 @@
 // read from the sequence folder by offset, the strand rule and the names
 // of the records.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,12 @@ inline constexpr const char* kByRegionStrand = "genebase";
 // -r assemblybase|genebase: true when a '-' region is read reverse-complemented.
 bool ReadsByStrand(const ParsedOptions& options);
 
+// The options both tools take: -d FOLDER, -s SPECIES, -i FILE, -r RULE.
+OptionSpec SequenceFolderOption();
+OptionSpec SpeciesOption();
+OptionSpec RegionsOption();
+OptionSpec StrandRuleOption();
+
 // The regions' bases, from NAME.sq files opened as they are needed.
 class RegionSequences {
  public:
@@ -35,6 +42,13 @@ class RegionSequences {
   ChromosomeLengths lengths_;
   std::map<std::string, std::unique_ptr<formats::SequenceFile>, std::less<>> open_;
 };
+
+// Calls WRITE(row, bases) for each region of the COD file REGIONS that
+// GENOME holds, in order, and reports the others by id into SKIPPED; the
+// number of regions written.
+std::uint64_t FetchEach(const std::string& regions, RegionSequences& genome, bool byStrand,
+                        SkippedRegions& skipped,
+                        const std::function<void(const formats::CodRow&, const std::string&)>& write);
 
 // "|chr:start-end(strand)", the strand being the one read.
 std::string RegionName(const formats::CodRow& row, bool byStrand);

@@ -22,23 +22,15 @@ void Run(const ParsedOptions& options) {
   const bool oneLine = options.has("n");
   const bool extendedName = options.has("e");
   RegionSequences genome(options.value("d"));
-  formats::CodReader regions(options.value("i"));
   OutputFile output(options.value("o"));
-  formats::CodRow row;
-  std::string bases, name;
+  std::string name;
   SkippedRegions skipped;
-  std::uint64_t written = 0;
-  while (regions.Next(row)) {
-    std::string why;
-    if (!genome.Fetch(row, byStrand, bases, why)) {
-      skipped.Add(row.id, why);
-      continue;
-    }
-    name = row.id;
-    if (extendedName) name += RegionName(row, byStrand);
-    formats::WriteFasta(output.writer(), name, bases, oneLine ? 0 : kLineWidth);
-    ++written;
-  }
+  const std::uint64_t written =
+      FetchEach(options.value("i"), genome, byStrand, skipped, [&](const formats::CodRow& row, const std::string& bases) {
+        name = row.id;
+        if (extendedName) name += RegionName(row, byStrand);
+        formats::WriteFasta(output.writer(), name, bases, oneLine ? 0 : kLineWidth);
+      });
   output.Commit();
   Say(std::to_string(written) + " sequences written" + skipped.Summary());
 }
@@ -47,11 +39,11 @@ void Run(const ParsedOptions& options) {
 
 Tool SequenceFetchTool() {
   return {"seqdb_fetch", "the genome sequence of COD regions, as FASTA",
-          {{{"d", "FOLDER", "the genome sequence folder", true},
-            {"s", "SPECIES", "the genome's species (not needed)", true},
-            {"i", "FILE", "the COD regions", true},
+          {{SequenceFolderOption(),
+            SpeciesOption(),
+            RegionsOption(),
             {"o", "FILE", "the FASTA file to write", true},
-            {"r", "RULE", "assemblybase: always '+'; genebase: '-' regions reverse-complemented", true},
+            StrandRuleOption(),
             {"n", "", "one line per sequence"},
             {"e", "", "name records ID|chr:start-end(strand)"}}},
           Run};

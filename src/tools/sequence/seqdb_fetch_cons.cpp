@@ -93,28 +93,20 @@ void Run(const ParsedOptions& options) {
   const ScoreFormat format = FormatOption(options);
   RegionSequences genome(options.value("d"));
   ConservationScores conservation(options.value("c"));
-  formats::CodReader regions(options.value("i"));
   const std::string fastaPath = formats::InFolder(options.value("o"), options.value("a"));
   OutputFile fasta(fastaPath);
   OutputFile scores(fastaPath + "." + kFormats[static_cast<int>(format)]);
   if (format == ScoreFormat::kTxt) scores.writer().Write("#id\tchr\tpos\tbase\tscore\n");
-  formats::CodRow row;
-  std::string bases, values;
+  std::string values;
   SkippedRegions skipped;
-  std::uint64_t written = 0;
-  while (regions.Next(row)) {
-    std::string why;
-    if (!genome.Fetch(row, byStrand, bases, why)) {
-      skipped.Add(row.id, why);
-      continue;
-    }
-    const char strand = byStrand && row.strand == '-' ? '-' : '+';
-    conservation.Read(row.chr, row.start - 1, row.end - row.start + 1, values);
-    if (strand == '-') std::reverse(values.begin(), values.end());
-    formats::WriteFasta(fasta.writer(), row.id, bases, kLineWidth);
-    WriteScores(scores.writer(), format, row, strand, bases, values);
-    ++written;
-  }
+  const std::uint64_t written =
+      FetchEach(options.value("i"), genome, byStrand, skipped, [&](const formats::CodRow& row, const std::string& bases) {
+        const char strand = byStrand && row.strand == '-' ? '-' : '+';
+        conservation.Read(row.chr, row.start - 1, row.end - row.start + 1, values);
+        if (strand == '-') std::reverse(values.begin(), values.end());
+        formats::WriteFasta(fasta.writer(), row.id, bases, kLineWidth);
+        WriteScores(scores.writer(), format, row, strand, bases, values);
+      });
   CommitAll({&fasta, &scores});
   Say(std::to_string(written) + " sequences written with their scores" + skipped.Summary());
 }
@@ -123,13 +115,13 @@ void Run(const ParsedOptions& options) {
 
 Tool SequenceFetchScoresTool() {
   return {"seqdb_fetch_cons", "the genome sequence of COD regions with their conservation scores",
-          {{{"d", "FOLDER", "the genome sequence folder", true},
+          {{SequenceFolderOption(),
             {"c", "FOLDER", "the conservation folder (NAME.cs per chromosome)", true},
-            {"s", "SPECIES", "the genome's species (not needed)", true},
-            {"i", "FILE", "the COD regions", true},
+            SpeciesOption(),
+            RegionsOption(),
             {"o", "FOLDER", "the folder of the outputs", true},
             {"a", "NAME", "the FASTA file's name; the scores go to NAME.FORMAT", true},
-            {"r", "RULE", "assemblybase: always '+'; genebase: '-' regions reverse-complemented", true},
+            StrandRuleOption(),
             {"f", "FORMAT", "the scores as cs, txt or bed", true}}},
           Run};
 }
