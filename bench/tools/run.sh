@@ -137,13 +137,17 @@ sam() {
 }
 
 hardmask() {
-  echo "fa_hardmask against seqtk seq -n N"
-  need seqtk || return 0
+  # seqtk seq -n N turns only the bases masked with -M (a BED file) or -q
+  # into N and keeps lower case as it is, so the result is checked against
+  # sed, and seqtk is timed for the same reading and writing.
+  echo "fa_hardmask against sed (the result) and seqtk seq -n N (the time)"
   "$K" fa_hardmask -i genome.fa -o hard.fa > /dev/null
-  seqtk seq -l 60 -n N genome.fa > ref.hard.fa
+  sed '/^>/!s/[a-z]/N/g' genome.fa > ref.hard.fa
   same "hard-masked genome" ref.hard.fa hard.fa
   median "korvan fa_hardmask" "$K" fa_hardmask -i genome.fa -o hard.fa
-  median "seqtk seq -l 60 -n N" sh -c "seqtk seq -l 60 -n N genome.fa > ref.hard.fa"
+  median "sed '/^>/!s/[a-z]/N/g'" sh -c "sed '/^>/!s/[a-z]/N/g' genome.fa > ref.hard.fa"
+  need seqtk || return 0
+  median "seqtk seq -l 60 -n N" sh -c "seqtk seq -l 60 -n N genome.fa > seqtk.fa"
 }
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); $RUNS runs each"
