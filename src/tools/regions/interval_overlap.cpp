@@ -167,24 +167,23 @@ void Run(const ParsedOptions& options) {
     auto& out = overlaps.back()->writer();
     out.Write("#id\tchr\tstart\tend\tstrand" + setColumns + "\n");
     std::vector<std::int64_t> overlapping(n, 0);
+    std::vector<std::string> countTexts(n);
+    formats::CodRow row;
     for (const auto& region : sets[t].regions) {
-      out.Write(region.id);
-      out.Put('\t');
-      out.Write(chromosomes.Name(region.chr));
-      out.Put('\t');
-      out.WriteInt(region.start);
-      out.Put('\t');
-      out.WriteInt(region.end);
-      out.Put('\t');
-      out.Put(region.strand);
       const std::int64_t need = SharedBasesNeeded(region.end - region.start + 1, fraction);
+      row.values.clear();
       for (std::size_t u = 0; u < n; ++u) {
         const std::int64_t count = CountOverlaps(sets[u].index[region.chr], region.start, region.end, need);
         overlapping[u] += count > 0;
-        out.Put('\t');
-        out.WriteInt(count);
+        countTexts[u] = std::to_string(count);
+        row.values.push_back(countTexts[u]);
       }
-      out.Put('\n');
+      row.id = region.id;
+      row.chr = chromosomes.Name(region.chr);
+      row.start = region.start;
+      row.end = region.end;
+      row.strand = region.strand;
+      formats::WriteCodRow(out, row);
     }
     auto& table = counts->writer();
     table.WriteInt(static_cast<std::int64_t>(t + 1));
