@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
 # With --tools also those of the scripts run by hand: wrk for the display
-# server's benchmark, chromium for scripts/browser-check.sh.
+# server's benchmark, chromium for scripts/browser-check.sh, and the
+# independent tools bench/tools/ compares korvan-tools with (bedtools,
+# samtools, seqtk).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build
@@ -13,7 +15,7 @@ packages=(
   nlohmann-json3-dev
   zlib1g-dev libhts-dev
 )
-[ "${1:-}" = "--tools" ] && packages+=(wrk chromium)
+[ "${1:-}" = "--tools" ] && packages+=(wrk chromium bedtools samtools seqtk)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Copies the demo project into INSTALL/demo, with its workspace and sessions
 # pointing at the copy (a workspace stores absolute paths), and its session
-# files into SESSIONS.
+# files into SESSIONS. The demo genome's FASTA files are generated there and
+# its sequence folder is built by the installed seqdb_build, as Import Fasta
+# would build it.
 #   scripts/lay-out-demo.sh INSTALL SESSIONS
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,3 +19,12 @@ for file in demo/*; do
     *) cp -r "$file" "$install/demo/" ;;
   esac
 done
+
+genome=$install/demo/genome
+tools=$install/bin/korvan-tools
+if [[ ! -x $tools ]]; then
+  echo "lay-out-demo.sh: $tools is not installed; cannot build the demo genome" >&2
+  exit 1
+fi
+scripts/make-demo-genome.sh "$genome"
+"$tools" seqdb_build -d "$genome/" -o "$genome/" > /dev/null

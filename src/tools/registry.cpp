@@ -1,6 +1,9 @@
 #include "registry.h"
 
 #include "conversion/conversion_tools.h"
+#include "regions/region_tools.h"
+#include "sequence/sequence_tools.h"
+#include "sorting/sorting_tools.h"
 
 namespace korvan::tools {
 
@@ -8,6 +11,8 @@ const std::vector<Tool>& AllTools() {
   static const std::vector<Tool> tools = {
       SignalBinToTxtTool(), RegionsFromBedTool(), RegionsToBedTool(),   FastaHardMaskTool(),
       ReadsFromSamTool(),   ReadsFromElandTool(), ReadsFromIlluminaTool(),
+      TilingSortTool(),     AlignmentSortTool(),  ExtendRegionsTool(),    RegionOverlapTool(),
+      SequenceDatabaseBuildTool(), SequenceFetchTool(), SequenceFetchScoresTool(),
   };
   return tools;
 }
