@@ -30,13 +30,20 @@ if [ -z "$server" ]; then
   cmake --build "$repo/build" --target track_server -j2 >/dev/null
   server=$repo/build/bin/track_server
 fi
+# The demo genome is built with korvan-tools.
+tools=${KORVAN_TOOLS:-}
+if [ -z "$tools" ]; then
+  cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF >/dev/null
+  cmake --build "$repo/build" --target korvan-tools -j2 >/dev/null
+  tools=$repo/build/bin/korvan-tools
+fi
 
 source "$repo/scripts/track-server-run.sh"
 source "$repo/scripts/picture-folder.sh"
 
 # The demo's files and sessions, as scripts/run.sh lays them out.
 prepare_picture_folder
-"$repo/scripts/lay-out-demo.sh" "$picture_dir" "$work/sessions"
+KORVAN_TOOLS=$tools "$repo/scripts/lay-out-demo.sh" "$picture_dir" "$work/sessions"
 
 url="http://127.0.0.1:$port/session?name=$session${REGION:+&region=$REGION}"
 start_track_server "$server" "$port" "$work/sessions" "$url"

@@ -5,6 +5,8 @@
 # its sequence folder is built by the installed seqdb_build, as Import Fasta
 # would build it.
 #   scripts/lay-out-demo.sh INSTALL SESSIONS
+# KORVAN_TOOLS names the korvan-tools to build it with when INSTALL has none
+# (the picture scripts lay the demo out beside a build, not an installation).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 install=$1
@@ -21,7 +23,7 @@ for file in demo/*; do
 done
 
 genome=$install/demo/genome
-tools=$install/bin/korvan-tools
+tools=${KORVAN_TOOLS:-$install/bin/korvan-tools}
 if [[ ! -x $tools ]]; then
   echo "lay-out-demo.sh: $tools is not installed; cannot build the demo genome" >&2
   exit 1

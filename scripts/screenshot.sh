@@ -10,14 +10,14 @@ cd "$(dirname "$0")/.."
 build=${KORVAN_BUILD_DIR:-build}
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target korvan
+cmake --build "$build" -j"$(nproc)" --target korvan korvan-tools
 
 root=$(pwd)
 source scripts/picture-folder.sh
 prepare_picture_folder
 install=$picture_dir
 mkdir -p docs
-scripts/lay-out-demo.sh "$install" "$install/browser/wwwroot/sessions"
+KORVAN_TOOLS=$root/$build/bin/korvan-tools scripts/lay-out-demo.sh "$install" "$install/browser/wwwroot/sessions"
 echo "Korvan=$install" > "$install/Korvan.ini"
 (cd "$install" &&
   QT_QPA_PLATFORM=offscreen "$root/$build/bin/korvan" --screenshot "$root/docs/workbench.png" \
