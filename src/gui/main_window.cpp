@@ -92,11 +92,14 @@ QMenu* MainWindow::buildMenu(const MenuEntry& entry, QMap<int, QList<QAction*>>&
         menu->addMenu(buildMenu(child, actions, recentMenus));
         break;
       case MenuEntry::RecentFiles: {
-        // Recent files are listed in a section of their own, rebuilt on change.
+        // Recent files are listed in a section of their own, rebuilt on
+        // change and read again before the menu shows: another running
+        // workbench may have rewritten the list.
         auto* marker = menu->addSeparator();
         marker->setVisible(false);
         marker->setData(QStringLiteral("recent"));
         recentMenus.push_back(menu);
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateRecentFiles);
         break;
       }
       case MenuEntry::WindowList: {
@@ -252,9 +255,12 @@ void MainWindow::updateRecentFiles() {
     const int at = static_cast<int>(all.indexOf(marker));
     QAction* before = at + 1 < all.size() ? all[at + 1] : nullptr;
     for (int i = 0; i < files.size(); ++i) {
-      auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]), menu);
+      // An "&" of the path is shown, not taken as a mnemonic.
+      QString shown = files[i];
+      shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+      auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), menu);
       action->setData(QStringLiteral("recent-file"));
-      connect(action, &QAction::triggered, this, [this, i] { workbench_.openRecentFile(i); });
+      connect(action, &QAction::triggered, this, [this, path = files[i]] { workbench_.openRecentFile(path); });
       menu->insertAction(before, action);
     }
   }

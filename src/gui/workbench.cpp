@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTimer>
 
 #include "annotation/annotation_source_choice.h"
@@ -24,26 +23,24 @@
 #include "table/table_document.h"
 #include "table_window.h"
 #include "text_window.h"
+#include "user_settings.h"
 
 namespace korvan::gui {
 
 namespace {
 
-constexpr int kRecentFileCount = 10;
 // How long a server just started may take before it listens.
 constexpr auto kServerStartPatience = std::chrono::seconds(3);
-const char* const kRecentSection = "Recent File List";
-
-QSettings RecentSettings() {
-  return QSettings(QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("Korvan"));
-}
+// How long a port is asked before the server starts: nothing listening
+// answers at once, a server within milliseconds.
+constexpr auto kPortAskTimeout = std::chrono::milliseconds(500);
 
 }  // namespace
 
 Workbench::Workbench(PlatformFactory platformFactory) : serverCheckPoll_(new QTimer(this)) {
   platform_ = platformFactory ? platformFactory(*this) : std::make_unique<QtPlatform>(*this);
   mainWindow_ = std::make_unique<MainWindow>(*this);
-  connect(serverCheckPoll_, &QTimer::timeout, this, &Workbench::reportForeignServer);
+  connect(serverCheckPoll_, &QTimer::timeout, this, &Workbench::checkStartedServer);
 }
 
 Workbench::~Workbench() {
@@ -74,19 +71,38 @@ bool Workbench::Start(const QStringList& arguments, int& exitCode) {
 }
 
 void Workbench::restartServer() {
+  // While the last start is being checked its port stands.
+  if (serverCheck_.valid()) {
+    RestartServer(*platform_, installation_);
+    return;
+  }
+  SettingsPortMemory memory;
+  movedAfterStart_ = false;
+  startServerOn(ChooseServerPort(installation_, memory, kPortAskTimeout));
+}
+
+void Workbench::startServerOn(const ServerPortChoice& choice) {
+  installation_.serverPort = choice.port;
   RestartServer(*platform_, installation_);
-  if (serverCheck_.valid()) return;  // the port is being asked already
   // In the background: the answer may take until the new server listens.
   serverCheck_ = std::async(std::launch::async, WaitForDisplayServer, installation_.serverPort,
                             std::chrono::duration_cast<std::chrono::milliseconds>(kServerStartPatience));
   serverCheckPoll_->start(50);
+  if (choice.message) platform_->message(*choice.message);
 }
 
-void Workbench::reportForeignServer() {
+void Workbench::checkStartedServer() {
   if (serverCheck_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   serverCheckPoll_->stop();
   const DisplayServerAnswer answer = serverCheck_.get();
-  if (const auto text = ForeignServerMessage(installation_, answer)) platform_->message(*text);
+  // Another installation's server took the port between the question and
+  // the start: once more on a free port, and no more.
+  if (movedAfterStart_) return;
+  SettingsPortMemory memory;
+  if (const auto moved = MoveFromTakenPort(installation_, answer, memory)) {
+    movedAfterStart_ = true;
+    startServerOn(*moved);
+  }
 }
 
 std::unique_ptr<RunMonitor> Workbench::watchRun(const std::string& command) {
@@ -195,26 +211,13 @@ void Workbench::refreshViews(CKorvanProject& project) {
   if (ProjectDocument* document = documentOf(&project)) document->refreshViews();
 }
 
-QStringList Workbench::recentFiles() const {
-  QSettings settings = RecentSettings();
-  QStringList files;
-  for (int i = 1; i <= kRecentFileCount; ++i) {
-    const QString file = settings.value(QStringLiteral("%1/File%2").arg(kRecentSection).arg(i)).toString();
-    if (!file.isEmpty()) files << file;
-  }
-  return files;
-}
+QStringList Workbench::recentFiles() const { return ReadRecentFiles(); }
 
 void Workbench::addRecentFile(const QString& path) {
-  QStringList files = recentFiles();
+  QStringList files = ReadRecentFiles();
   files.removeAll(path);
   files.prepend(path);
-  while (files.size() > kRecentFileCount) files.removeLast();
-  QSettings settings = RecentSettings();
-  settings.remove(kRecentSection);
-  for (int i = 0; i < files.size(); ++i) {
-    settings.setValue(QStringLiteral("%1/File%2").arg(kRecentSection).arg(i + 1), files[i]);
-  }
+  WriteRecentFiles(files);
   mainWindow_->updateRecentFiles();
 }
 
@@ -275,10 +278,9 @@ void Workbench::downloadBpmap() {
   CImportNetAffxDlg(*choice.source, *platform_, {kBpmapType}, mainWidget()).exec();
 }
 
-void Workbench::openRecentFile(int index) {
+void Workbench::openRecentFile(const QString& path) {
   if (toolRunning()) return;
-  const QStringList files = recentFiles();
-  if (index >= 0 && index < files.size()) openProject(files[index]);
+  openProject(path);
 }
 
 }  // namespace korvan::gui

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "browser/display_server_check.h"
+#include "browser/server_port.h"
 #include "command_target.h"
 #include "install/installation.h"
 #include "platform.h"
@@ -64,8 +64,10 @@ class Workbench : public QObject, public CommandTarget {
   // The text window of the file; null when the file cannot be read.
   TextWindow* openTextWindow(const std::string& path);
   void refreshViews(CKorvanProject& project);
-  // Starts the display server, then asks its port in the background whose
-  // server answers there; one of another installation is reported.
+  // Starts the display server on the installation's port, or, when
+  // another installation's server or another program holds it, on a free
+  // port remembered for this installation (said once). The port is asked
+  // again in the background once the server is started.
   void restartServer();
 
   // The progress window of a tool about to run. While it runs no other
@@ -84,7 +86,9 @@ class Workbench : public QObject, public CommandTarget {
   // Download BPMAP from NetAffx, recent files.
   bool handlesCommand(int id) const override;
   void runCommand(int id) override;
-  void openRecentFile(int index);
+  // The path the menu entry shows, whatever another running workbench has
+  // since made of the list.
+  void openRecentFile(const QString& path);
 
  private:
   void downloadBpmap();
@@ -94,11 +98,13 @@ class Workbench : public QObject, public CommandTarget {
   std::vector<std::unique_ptr<ProjectDocument>> projects_;
   Installation installation_;
   int untitledCount_ = 0;
-  void reportForeignServer();
+  void startServerOn(const ServerPortChoice& choice);
+  void checkStartedServer();
 
   QPointer<RunProgressDialog> runWindow_;
   bool exitAfterRun_ = false;
   std::future<DisplayServerAnswer> serverCheck_;
+  bool movedAfterStart_ = false;
   QTimer* serverCheckPoll_;
 };
 

@@ -104,8 +104,8 @@ void raise_descriptor_limit() {
 // The token file exists while this server serves the port.
 class TokenFile {
  public:
-  TokenFile(int port, const std::string& token, std::ostream& err) : token_(token) {
-    auto path = token_file_path(port);
+  TokenFile(int port, const std::string& served, const std::string& token, std::ostream& err) : token_(token) {
+    auto path = token_file_path(port, served);
     if (!path) {
       err << "track_server: no folder for the token file (no XDG_RUNTIME_DIR or HOME); the workbench will open "
              "a new browser window each time."
@@ -166,7 +166,7 @@ int run_server(const Options& options, std::ostream& out, std::ostream& err) {
   svr->widen_backlog();
   // Written only once the port is ours: a start that gives way must not
   // replace the running server's token.
-  TokenFile token_file(port, token, err);
+  TokenFile token_file(port, served, token, err);
 
   std::error_code ec;
   if (!std::filesystem::is_directory(options.sessions_dir, ec))

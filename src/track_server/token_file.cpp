@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,9 +38,22 @@ std::string ensure_private_folder(const std::string& folder) {
   return {};
 }
 
+// Names the installation in a file name of fixed length.
+std::string folder_id(std::string_view folder) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : folder) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string id(16, '0');
+  for (std::size_t i = id.size(); i-- > 0; hash >>= 4) id[i] = kHex[hash & 0xF];
+  return id;
+}
+
 }  // namespace
 
-std::optional<std::string> token_file_path(int port) {
+std::optional<std::string> token_file_path(int port, const std::string& served_folder) {
   auto base = env_folder("XDG_RUNTIME_DIR");
   if (!base) base = env_folder("XDG_CONFIG_HOME");
   if (!base) {
@@ -47,7 +61,7 @@ std::optional<std::string> token_file_path(int port) {
     if (!home) return std::nullopt;
     base = *home + "/.config";
   }
-  return *base + "/korvan/track_server-" + std::to_string(port) + ".token";
+  return *base + "/korvan/track_server-" + std::to_string(port) + "-" + folder_id(served_folder) + ".token";
 }
 
 std::string make_token() {

@@ -11,10 +11,14 @@ namespace track_server {
 // the server writes a random token at start-up into a file that only this
 // account can read, and takes a show request only with that token.
 //
-// The file is $XDG_RUNTIME_DIR/korvan/track_server-PORT.token, or, without
-// a runtime folder, the same name below $XDG_CONFIG_HOME (or ~/.config).
-// The workbench derives the same path from the port of the page address.
-std::optional<std::string> token_file_path(int port);
+// The file is $XDG_RUNTIME_DIR/korvan/track_server-PORT-ID.token, or,
+// without a runtime folder, the same name below $XDG_CONFIG_HOME (or
+// ~/.config). ID is the 64-bit FNV-1a hash of the absolute sessions folder
+// served (as the X-Sessions-Folder header names it, before escaping), in 16
+// hexadecimal digits: two installations that used one port in turn never
+// read each other's token. The workbench derives the same path from its
+// port and sessions folder.
+std::optional<std::string> token_file_path(int port, const std::string& served_folder);
 
 // 32 random bytes as 64 hexadecimal digits.
 std::string make_token();

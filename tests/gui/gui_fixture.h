@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
 #include <memory>
 
 #include "fake_tool_records.h"
@@ -53,6 +55,9 @@ class GuiTest : public ::testing::Test {
   std::unique_ptr<Workbench> workbench;
 
   void SetUp() override {
+    // The recent files and remembered ports of this test only, never the
+    // account's own.
+    SetUserSettingsFolder(QString::fromStdString(scratch.Folder("user settings")));
     workbench = std::make_unique<Workbench>([this](Workbench& owner) {
       auto created = std::make_unique<GuiPlatform>(owner);
       platform = created.get();
@@ -67,6 +72,12 @@ class GuiTest : public ::testing::Test {
   void TearDown() override {
     workbench.reset();
     QApplication::processEvents();
+    SetUserSettingsFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  }
+
+  static void SetUserSettingsFolder(const QString& folder) {
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, folder);
   }
 
   MainWindow& window() { return workbench->mainWindow(); }

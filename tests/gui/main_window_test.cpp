@@ -15,6 +15,7 @@
 #include "explorer_window.h"
 #include "gui_fixture.h"
 #include "table_window.h"
+#include "user_settings.h"
 #include "window_placement.h"
 
 namespace korvan::gui {
@@ -298,6 +299,43 @@ TEST_F(MainWindowTest, OpeningAProjectClosesUntouchedOnes) {
   EXPECT_EQ(workbench->projects().size(), 2u);
   EXPECT_EQ(workbench->openProject(QString::fromStdString(scratch.path() + "none.kvs")), nullptr);
   EXPECT_EQ(platform->messages.back(), "Failed to open file");
+}
+
+// The recent files of the File menu as shown, mnemonics taken out.
+QStringList RecentEntries(QMainWindow& window) {
+  QMenu* file = window.menuBar()->actions().front()->menu();
+  emit file->aboutToShow();  // as when the person opens the menu
+  QStringList shown;
+  for (QAction* action : file->actions())
+    if (action->data().toString() == QStringLiteral("recent-file")) shown << action->iconText();
+  return shown;
+}
+
+// The fault: an entry looked its path up again by position when chosen, so
+// after another running workbench had rewritten the list (another
+// installation's projects in it) the entry showing one project opened
+// another one.
+TEST_F(MainWindowTest, RecentFileEntryOpensThePathItShowsAfterAnotherWorkbenchRewroteTheList) {
+  const QString ours = QString::fromStdString(Write("ours & mine.kvs", "[item1]\ntype=cod\nfile_path=/d/x.cod\n"));
+  const QString theirs = QString::fromStdString(Write("theirs.kvs", "[item1]\ntype=bed\nfile_path=/d/y.bed\n"));
+  const QString demo = QString::fromStdString(Write("demo.kvs", "[item1]\ntype=bed\nfile_path=/d/z.bed\n"));
+  WriteRecentFiles({theirs, ours});
+  ASSERT_EQ(RecentEntries(window()), (QStringList{"1 " + theirs, "2 " + ours}));
+  QAction* entry = nullptr;
+  for (QAction* action : window().menuBar()->actions().front()->menu()->actions())
+    if (action->iconText() == "2 " + ours) entry = action;
+  ASSERT_NE(entry, nullptr);
+
+  // Another workbench opens its demo while this menu shows the old list.
+  WriteRecentFiles({demo, theirs});
+  entry->trigger();
+  ASSERT_NE(window().activeProject(), nullptr);
+  EXPECT_EQ(window().activeProject()->project().filePath, ours.toStdString());
+
+  // The menu shows the list as it is now, each entry opening what it shows.
+  EXPECT_EQ(RecentEntries(window()), (QStringList{"1 " + ours, "2 " + demo, "3 " + theirs}));
+  WriteRecentFiles({theirs, demo});
+  EXPECT_EQ(RecentEntries(window()), (QStringList{"1 " + theirs, "2 " + demo}));
 }
 
 }  // namespace

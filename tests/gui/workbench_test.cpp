@@ -14,24 +14,29 @@
 #include "gui_fixture.h"
 #include "qt_platform.h"
 #include "server_process.h"
+#include "text/text.h"
+#include "user_settings.h"
 
 namespace korvan::gui {
 namespace {
 
 using testing::GuiTest;
 
-// Another installation's display server already holds the port: ours gives
-// way, and every Display would show that installation's sessions.
-TEST_F(GuiTest, AnotherInstallationsDisplayServerOnThePortIsReported) {
+// The fault: another installation's display server held the port, ours
+// gave way after one warning, and every Display showed that installation's
+// sessions. Now ours moves to a free port, says so once, and keeps it for
+// the next start.
+TEST_F(GuiTest, DisplayServerPortOfAnotherInstallationIsLeftForAFreeOneKeptForThisInstallation) {
   const std::string theirs = scratch.Folder("their install/browser/wwwroot/sessions");
   track_server_test::ServerProcess server({"--port", "0", "--sessions", theirs});
   const std::string line = server.read_line();
   std::smatch match;
   ASSERT_TRUE(std::regex_search(line, match, std::regex(R"(127\.0\.0\.1:(\d+)/)"))) << line;
-  const int port = std::stoi(match[1]);
+  const int taken = std::stoi(match[1]);
 
   Installation installation = workbench->installation();
-  installation.serverPort = port;
+  installation.serverPortSetting = taken;
+  installation.serverPort = taken;
   installation.browserFolder = scratch.path() + "browser";
   installation.serverPath = installation.browserFolder + "/track_server";
   installation.sessionsFolder = scratch.path() + "browser/wwwroot/sessions/";
@@ -40,16 +45,28 @@ TEST_F(GuiTest, AnotherInstallationsDisplayServerOnThePortIsReported) {
   started.start();
   workbench->restartServer();
   EXPECT_LT(started.elapsed(), 1000) << "the window is not held while the port is asked";
-  EXPECT_EQ(platform->launched,
-            std::vector<std::string>{installation.serverPath + " --port " + std::to_string(port) +
-                                     " --sessions " + installation.sessionsFolder + " @ " +
-                                     installation.browserFolder});
 
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !platform->messages.empty(); }, 10000));
-  EXPECT_EQ(platform->messages, std::vector<std::string>{
-                                    "The display server port " + std::to_string(port) +
-                                    " is used by another installation (sessions in " +
-                                    std::filesystem::canonical(theirs).string() + ")"});
+  const int port = workbench->installation().serverPort;
+  EXPECT_NE(port, taken);
+  const auto launch = [&installation](int on) {
+    return installation.serverPath + " --port " + std::to_string(on) + " --sessions " +
+           installation.sessionsFolder + " @ " + installation.browserFolder;
+  };
+  EXPECT_EQ(platform->launched, std::vector<std::string>{launch(port)});
+  EXPECT_EQ(platform->messages,
+            std::vector<std::string>{Sprintf(kServerPortOfOtherInstallationMessage, taken,
+                                             std::filesystem::canonical(theirs).string().c_str(), port)});
+  // The check after the start finds nothing on the new port (the server
+  // here is not a real one) and leaves it.
+  QTest::qWait(3500);
+  EXPECT_EQ(workbench->installation().serverPort, port);
+
+  // Restarted, or started again later: the same port, nothing said.
+  workbench->restartServer();
+  EXPECT_EQ(workbench->installation().serverPort, port);
+  EXPECT_EQ(SettingsPortMemory().recall(ServedFolder(installation.sessionsFolder)), port);
+  EXPECT_EQ(platform->launched.back(), launch(port));
+  EXPECT_EQ(platform->messages.size(), 1u);
   EXPECT_EQ(server.stop(), 0);
 }
 

@@ -9,6 +9,7 @@
 
 #include "bar_writer.h"
 #include "server_fixture.h"
+#include "token_file.h"
 
 namespace track_server_test {
 namespace {
@@ -23,6 +24,12 @@ std::string read_file(const fs::path& path) {
   std::ostringstream out;
   out << std::ifstream(path, std::ios::binary).rdbuf();
   return out.str();
+}
+
+// Where the server of that sessions folder on the port keeps its show token
+// (the test's XDG_RUNTIME_DIR is set by CTest).
+std::string token_path(int port, const fs::path& sessions) {
+  return track_server::token_file_path(port, fs::canonical(sessions).string()).value_or("");
 }
 
 std::string signal_file(std::vector<BarPoint> chr1) {
@@ -57,7 +64,7 @@ class GenomePageTest : public TrackServerTest {
   }
 
   std::string token() {
-    std::string text = read_file(token_path(server_.port));
+    std::string text = read_file(token_path(server_.port, sessions_));
     return text.substr(0, text.find('\n'));
   }
 
@@ -121,7 +128,7 @@ TEST_F(GenomePageTest, RewrittenSignalFileIsReadAgain) {
 
 TEST_F(GenomePageTest, ShowRequestReachesTheOpenPageOnlyWithTheToken) {
   struct stat st {};
-  ASSERT_EQ(::stat(token_path(server_.port).c_str(), &st), 0);
+  ASSERT_EQ(::stat(token_path(server_.port, sessions_).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   const std::string good = "Bearer " + token();
   const std::string url = "http://127.0.0.1:" + std::to_string(server_.port) +
@@ -189,7 +196,7 @@ TEST_F(GenomePageTest, NewestOpenPageTakesTheAddress) {
 TEST(TrackServerToken, FileIsRemovedWhenTheServerStops) {
   fs::path root = make_temp_dir();
   Running server = start_server({"--sessions", root.string()});
-  const std::string path = token_path(server.port);
+  const std::string path = token_path(server.port, root);
   EXPECT_TRUE(fs::exists(path));
   EXPECT_EQ(server.process->stop(), 0) << server.process->drain_stderr();
   EXPECT_FALSE(fs::exists(path));

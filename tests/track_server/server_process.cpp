@@ -164,9 +164,4 @@ bool EventStream::wait_for(const std::string& text, std::chrono::milliseconds ti
   return true;
 }
 
-std::string token_path(int port) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return std::string(runtime ? runtime : "/nonexistent") + "/korvan/track_server-" + std::to_string(port) + ".token";
-}
-
 }  // namespace track_server_test

@@ -64,8 +64,4 @@ class EventStream {
   std::string received_;
 };
 
-// Where a server on the port keeps its show token (the test's
-// XDG_RUNTIME_DIR is set by CTest).
-std::string token_path(int port);
-
 }  // namespace track_server_test

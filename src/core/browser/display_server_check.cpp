@@ -58,24 +58,15 @@ DisplayServerAnswer ParseHead(std::string_view head) {
   return answer;
 }
 
-// As the server names its folder: absolute, links resolved, no final '/'.
-std::string AbsoluteFolder(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::path path = fs::absolute(folder, error);
-  if (auto resolved = fs::weakly_canonical(path, error); !error) path = resolved;
-  path = path.lexically_normal();
-  if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
-  return path.string();
-}
-
 }  // namespace
 
 DisplayServerAnswer AskDisplayServer(int port, std::chrono::milliseconds timeout) {
   const std::string request = "GET / HTTP/1.0\r\nHost: " + std::string(kDisplayServerHost) + ":" +
                               std::to_string(port) + "\r\nConnection: close\r\n\r\n";
   const LoopbackReply reply = LoopbackExchange(port, request, timeout);
-  return reply.answered ? ParseHead(reply.head) : DisplayServerAnswer{};
+  DisplayServerAnswer answer = reply.answered ? ParseHead(reply.head) : DisplayServerAnswer{};
+  answer.connected = reply.connected;
+  return answer;
 }
 
 DisplayServerAnswer WaitForDisplayServer(int port, std::chrono::milliseconds patience) {
@@ -88,11 +79,21 @@ DisplayServerAnswer WaitForDisplayServer(int port, std::chrono::milliseconds pat
   }
 }
 
-std::optional<std::string> ForeignServerMessage(const Installation& installation,
-                                                const DisplayServerAnswer& answer) {
-  if (!answer.trackServer || !answer.sessionsFolder) return std::nullopt;
-  if (*answer.sessionsFolder == AbsoluteFolder(installation.sessionsFolder)) return std::nullopt;
-  return Sprintf(kServerPortTakenMessage, installation.serverPort, answer.sessionsFolder->c_str());
+std::string ServedFolder(const std::string& sessionsFolder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path path = fs::absolute(sessionsFolder, error);
+  if (auto resolved = fs::weakly_canonical(path, error); !error) path = resolved;
+  path = path.lexically_normal();
+  if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
+  return path.string();
+}
+
+PortHolder HolderOf(const DisplayServerAnswer& answer, const std::string& sessionsFolder) {
+  if (!answer.connected) return PortHolder::Nobody;
+  if (!answer.trackServer) return PortHolder::OtherProgram;
+  if (answer.sessionsFolder == ServedFolder(sessionsFolder)) return PortHolder::Ours;
+  return PortHolder::OtherInstallation;
 }
 
 }  // namespace korvan

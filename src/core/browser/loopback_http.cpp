@@ -104,8 +104,10 @@ int StatusOf(std::string_view head) {
 LoopbackReply LoopbackExchange(int port, const std::string& request, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   Socket socket;
-  if (socket.fd() < 0 || !Connect(socket, port, deadline) || !SendAll(socket, request, deadline)) return {};
+  if (socket.fd() < 0 || !Connect(socket, port, deadline)) return {};
   LoopbackReply reply;
+  reply.connected = true;
+  if (!SendAll(socket, request, deadline)) return reply;
   reply.head = ReadHead(socket, deadline);
   reply.answered = StartsWith(reply.head, "HTTP/");
   if (reply.answered) reply.status = StatusOf(reply.head);

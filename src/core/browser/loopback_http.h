@@ -9,7 +9,8 @@
 namespace korvan {
 
 struct LoopbackReply {
-  bool answered = false;  // an HTTP status line came back
+  bool connected = false;  // something listens on the port
+  bool answered = false;   // and an HTTP status line came back
   int status = 0;
   std::string head;       // the status line and headers, up to the empty line
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 #include "browser/loopback_http.h"
@@ -23,8 +24,19 @@ std::optional<std::string> AbsoluteFolderFromEnvironment(const char* name) {
   return std::string(value);
 }
 
-std::optional<std::string> ReadToken(int port) {
-  const auto path = ShowTokenPath(port);
+// Names the installation in a file name of fixed length; the display
+// server names its token file the same way.
+std::string FolderId(std::string_view folder) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : folder) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return Sprintf("%016llx", static_cast<unsigned long long>(hash));
+}
+
+std::optional<std::string> ReadToken(int port, const std::string& servedFolder) {
+  const auto path = ShowTokenPath(port, servedFolder);
   std::string content;
   if (!path || !ReadWholeFile(*path, content)) return std::nullopt;
   const std::string_view token = Trim(content, " \t\r\n");
@@ -47,7 +59,7 @@ std::optional<int> DisplayServerPortOf(std::string_view url) {
   return port;
 }
 
-std::optional<std::string> ShowTokenPath(int port) {
+std::optional<std::string> ShowTokenPath(int port, const std::string& servedFolder) {
   auto base = AbsoluteFolderFromEnvironment("XDG_RUNTIME_DIR");
   if (!base) base = AbsoluteFolderFromEnvironment("XDG_CONFIG_HOME");
   if (!base) {
@@ -55,11 +67,11 @@ std::optional<std::string> ShowTokenPath(int port) {
     if (!home) return std::nullopt;
     base = *home + "/.config";
   }
-  return *base + "/korvan/track_server-" + std::to_string(port) + ".token";
+  return *base + "/korvan/track_server-" + std::to_string(port) + "-" + FolderId(servedFolder) + ".token";
 }
 
-bool ShowInOpenPage(int port, const std::string& url) {
-  const auto token = ReadToken(port);
+bool ShowInOpenPage(int port, const std::string& servedFolder, const std::string& url) {
+  const auto token = ReadToken(port, servedFolder);
   if (!token) return false;
   const std::string request = "POST /show HTTP/1.0\r\nHost: " + std::string(kDisplayServerHost) + ":" +
                               std::to_string(port) + "\r\nAuthorization: Bearer " + *token +

@@ -33,15 +33,15 @@ void ShowRegionInBrowser(CKorvanProject* project, const Installation& installati
   Platform& platform = project->platform();
   const CItem* session = project->defaultBrowserSession();
   if (project->BrowserChoice == kUcscBrowser || session == nullptr) {
-    OpenUrlInBrowserWindow(platform, MakeUcscUrl(installation.ucscBase, project->UcscGenome,
-                                                 chromosome, start, end));
+    OpenUrlInBrowserWindow(platform, installation,
+                           MakeUcscUrl(installation.ucscBase, project->UcscGenome, chromosome, start, end));
     return;
   }
   if (!PointSessionAt(session->filePath, chromosome, start, end)) {
     platform.message(Sprintf(kCannotOpenBrowserIni, session->filePath.c_str()));
     return;
   }
-  OpenUrlInBrowserWindow(platform, MakeSessionUrl(installation.serverPort, *session, true));
+  OpenUrlInBrowserWindow(platform, installation, MakeSessionUrl(installation.serverPort, *session, true));
 }
 
 }  // namespace korvan

@@ -29,7 +29,7 @@ void ShowInOwnBrowser(const Installation& installation, Platform& platform, cons
     url = MakeSessionUrl(installation.serverPort,
                          GetItemSessionFile(item, installation.sessionsFolder, platform), reload);
   }
-  OpenUrlInBrowserWindow(platform, url);
+  OpenUrlInBrowserWindow(platform, installation, url);
 }
 
 void OpenInLargeFileViewer(const Installation& installation, Platform& platform,

@@ -1,6 +1,7 @@
 #pragma once
 // Where the workbench is installed and the folders derived from it.
 
+#include <optional>
 #include <string>
 
 namespace korvan {
@@ -22,11 +23,13 @@ struct Installation {
   std::string netAffxUserName;
   std::string ucscBase = kDefaultUcscBase;  // scheme and host, no final '/'
   std::string largeFileViewer;              // empty: none configured
-  // The display server's port on 127.0.0.1: a second installation on the
-  // same machine needs its own, or its server gives way to the first one's.
+  // The display server's port on 127.0.0.1 in use: a second installation
+  // on the same machine needs its own, or its server gives way to the
+  // first one's. Chosen at each start of the server.
   int serverPort = kDefaultServerPort;
   // The Korvan.ini read at start-up; empty when none could be read.
   std::string settingsFile;
+  std::optional<int> serverPortSetting;  // ServerPort= when set and valid
 };
 
 }  // namespace korvan

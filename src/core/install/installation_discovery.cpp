@@ -75,7 +75,8 @@ void ApplySettings(Installation& installation, const std::vector<std::string>& l
   installation.largeFileViewer = valueOf(kLargeFileViewerKey);
   installation.netAffxId = valueOf(kNetAffxIdKey);
   installation.netAffxSource = valueOf(kNetAffxSourceKey);
-  installation.serverPort = PortOf(valueOf(kServerPortKey)).value_or(kDefaultServerPort);
+  installation.serverPortSetting = PortOf(valueOf(kServerPortKey));
+  installation.serverPort = installation.serverPortSetting.value_or(kDefaultServerPort);
 }
 
 }  // namespace

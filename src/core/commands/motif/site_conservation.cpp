@@ -81,7 +81,8 @@ class SiteConservationCommand : public Command {
     if (context.project.RunCommand(line, {}, true) != 0) return;
     context.project.AddOutputItem(types::TXT, 1, FileNameOf(outputPath_), outputPath_);
     OpenFileWithDesktop(context.platform, outputPath_);
-    OpenUrlInBrowserWindow(context.platform, MakeSessionUrl(context.installation.serverPort, sessionPath_, false));
+    OpenUrlInBrowserWindow(context.platform, context.installation,
+                           MakeSessionUrl(context.installation.serverPort, sessionPath_, false));
   }
 
  private:
