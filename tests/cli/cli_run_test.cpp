@@ -108,6 +108,9 @@ TEST_F(CliRun, RunsACommandAsItsDialogWouldAndPrintsTheTable) {
 }
 
 TEST_F(CliRun, MotifCommandsRunFromTheCommandLine) {
+  // Beside their outputs, the clusters and the scan's module table.
+  korvan::testing::WriteFakeToolConf(
+      tools, "outputs=-o\nsitescan_clusters.companions=.cluster.cod\nMistalScan.companions=_module.txt\n");
   ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "sitescan_clusters"));
   ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "fa_hardmask"));
   ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "MistalScan"));
@@ -256,6 +259,9 @@ class CliTiling : public CliRun {
 TEST_F(CliTiling, ValuesApplyInTheirOrderAsClicksWould) {
   scratch.Folder("Korvan Install/browser/wwwroot/sessions");
   const std::string base = scratch.path() + "run1";
+  // The results the tool names by the base.
+  korvan::testing::WriteFakeToolConf(tools, "create=" + base + "_all.cod\ncreate=" + base +
+                                                "_1.fc.bar\ncreate=" + base + "_1.ma.bar\n");
   const Result run = RunPeaks({"Dataset=@norm1", "OutputBase=" + base, "HalfWindowProbes=7",
                                "Method=MA", "ComparisonType=0", "VarianceCount=2",
                                "VarianceGroups=1\n2\n"});
