@@ -4,6 +4,7 @@
 #include "commands/command_ids.h"
 #include "commands/output_check.h"
 #include "commands/workspace_guard.h"
+#include "runner/run_command.h"
 #include "text/text.h"
 
 namespace korvan {
@@ -220,35 +221,33 @@ TEST_F(TilingCommand, ImportOptionsReachTheArgumentFile) {
             "[Output mode] (0: multiple BAR, 1: single BAR, 2: single TXT) = 2\n");
 }
 
-TEST_F(TilingCommand, ImportAddsNothingWhenTheToolFails) {
-  testing::WriteFakeToolConf(tools, "exit=3\n");
-  AddAffyDataset("affy1", {"l.bpmap"}, {{"s", 1, {"a.cel"}}}, 1);
-  EXPECT_EQ(RunSheet(cmd::QuantileCelBpmap,
-                     [&](Command&, Form& form) {
-                       form["Dataset"].item = project.AffyDatasets()[0];
-                       form["OutputBase"].text = work + "n";
-                     }),
-            std::nullopt);
-  EXPECT_EQ(outcome, CommandOutcome::ToolFailed);
-  EXPECT_TRUE(project.TextTables().empty());
-  EXPECT_TRUE(project.BarDatasets().empty());
-  EXPECT_TRUE(std::filesystem::exists(work + "n_arg.txt"));
-  EXPECT_EQ(platform.refreshes, 1);
-}
-
-TEST_F(TilingCommand, ImportWhoseToolWroteNoBarFileFailsAndAddsNothing) {
+// A tool that fails, and one that succeeds having written only one of its
+// two BAR files: either way nothing of the run joins the project.
+TEST_F(TilingCommand, ImportAddsNothingWhenTheToolFailsOrLeavesABarFileUnwritten) {
   AddAffyDataset("affy1", {"l1.bpmap", "l2.bpmap"}, {{"s", 1, {"a.cel", "b.cel"}}}, 1);
-  MakesFiles({work + "a.cel.bar"});
-  EXPECT_EQ(RunSheet(cmd::QuantileCelBpmap,
-                     [&](Command&, Form& form) {
-                       form["Dataset"].item = project.AffyDatasets()[0];
-                       form["OutputBase"].text = work + "n";
-                     }),
-            std::nullopt);
-  EXPECT_EQ(outcome, CommandOutcome::ToolFailed);
-  EXPECT_EQ(platform.errors, Args{OutputsMissingText({work + "b.cel.bar"})});
-  EXPECT_TRUE(project.TextTables().empty()) << "not even its argument file";
-  EXPECT_TRUE(project.BarDatasets().empty());
+  struct Case {
+    std::string conf;
+    std::string error;
+  };
+  for (const Case& c : {Case{"exit=3\n", CommandFailedText(3, "array_import")},
+                        Case{"create=" + work + "a.cel.bar\n", OutputsMissingText({work + "b.cel.bar"})}}) {
+    SCOPED_TRACE(c.conf);
+    testing::WriteFakeToolConf(tools, c.conf);
+    platform.errors.clear();
+    platform.refreshes = 0;
+    EXPECT_EQ(RunSheet(cmd::QuantileCelBpmap,
+                       [&](Command&, Form& form) {
+                         form["Dataset"].item = project.AffyDatasets()[0];
+                         form["OutputBase"].text = work + "n";
+                       }),
+              std::nullopt);
+    EXPECT_EQ(outcome, CommandOutcome::ToolFailed);
+    EXPECT_EQ(platform.errors, Args{c.error});
+    EXPECT_TRUE(project.TextTables().empty()) << "not even its argument file";
+    EXPECT_TRUE(project.BarDatasets().empty());
+    EXPECT_TRUE(std::filesystem::exists(work + "n_arg.txt"));
+    EXPECT_EQ(platform.refreshes, 1);
+  }
 }
 
 // Its dataset file is BASE.kvs: a base that makes it the project's own
