@@ -43,6 +43,8 @@ class CliPlatform : public Platform {
   void openTable(const std::string& path, TableKind kind, CKorvanProject& project) override;
   void openText(const std::string& path) override;
   void refreshViews(CKorvanProject& project) override;
+  // With a report, standard output holds the JSON document alone.
+  bool toolOutputToStandardError() const override { return report_ != nullptr; }
 
  private:
   std::ostream& out_;

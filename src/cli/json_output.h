@@ -21,8 +21,8 @@ namespace korvan::cli {
 // What `run` did, as the JSON answer reports it.
 struct RunReport {
   std::string command;
-  // "done", "refused" (a check or the genome guard), "failed" (the tool
-  // or saving the workspace).
+  // "done", "refused" (a check or the genome guard), "failed" (the tool,
+  // results it did not write, or saving the workspace).
   std::string status;
   nlohmann::ordered_json fields = nlohmann::ordered_json::array();  // as the form held them at OK
   nlohmann::ordered_json outputs = nlohmann::ordered_json::array();  // items added or re-pointed

@@ -59,6 +59,9 @@ class Platform {
   virtual void openText(const std::string& path) = 0;
   virtual void refreshViews(CKorvanProject& project) = 0;
 
+  // Whether a tool whose output is not captured must print to standard
+  // error, because this program's standard output is a document of its own.
+  virtual bool toolOutputToStandardError() const { return false; }
   // A watcher for a tool about to run (progress, live output, cancel);
   // none runs the tool without one.
   virtual std::unique_ptr<RunMonitor> WatchRun(const std::string& command);

@@ -30,11 +30,18 @@ RunProgressDialog::RunProgressDialog(const QString& command, QWidget* parent)
 }
 
 void RunProgressDialog::reject() {
-  if (cancelled_) return;
-  const auto answer = QMessageBox::question(this, QStringLiteral("Korvan"),
-                                            QString::fromLatin1(kCancelRunQuestion),
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  if (answer == QMessageBox::Yes) cancel();
+  if (cancelled_ || question_ != nullptr) return;
+  question_ = new QMessageBox(QMessageBox::Question, QStringLiteral("Korvan"),
+                              QString::fromLatin1(kCancelRunQuestion),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  question_->setDefaultButton(QMessageBox::No);
+  question_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(question_, &QMessageBox::finished, this, [this] {
+    if (question_->clickedButton() == question_->button(QMessageBox::Yes)) cancel();
+    question_ = nullptr;  // it deletes itself; the next close asks again
+  });
+  // Not exec(): a nested wait here would stop the runner's reports.
+  question_->open();
 }
 
 void RunProgressDialog::showProgress(double seconds, const QString& output) {

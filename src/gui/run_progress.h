@@ -5,6 +5,8 @@
 // until the tool ends.
 
 #include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
 
 #include "runner/run_monitor.h"
 
@@ -25,15 +27,21 @@ class RunProgressDialog : public QDialog {
   void cancel() { cancelled_ = true; }
   void showProgress(double seconds, const QString& output);
   QPlainTextEdit* output() const { return output_; }
+  QLabel* elapsed() const { return elapsed_; }
+  // The cancel question while it is open.
+  QMessageBox* cancelQuestion() const { return question_; }
 
   // Escape and the close box: hiding the window would give the workbench
   // back its input while the tool still runs, so they cancel instead, once
-  // the person confirms. The window stays until the tool has ended.
+  // the person confirms. The question does not hold up the run: the window
+  // goes on showing it, and a tool that ends first takes the question away
+  // with the window. The window stays until the tool has ended.
   void reject() override;
 
  private:
   QLabel* elapsed_;
   QPlainTextEdit* output_;
+  QPointer<QMessageBox> question_;
   bool cancelled_ = false;
 };
 

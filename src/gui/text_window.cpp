@@ -6,6 +6,7 @@
 
 #include "commands/command_ids.h"
 #include "fileio/atomic_file.h"
+#include "source_file_error.h"
 #include "table/table_document.h"
 #include "workbench.h"
 
@@ -26,7 +27,7 @@ TextWindow::TextWindow(Workbench& workbench, std::string path)
 bool TextWindow::load() {
   std::string text;
   if (!ReadWholeFile(path_, text)) {
-    workbench_.platform().message(kCannotOpenSource);
+    ReportCannotOpenSource(workbench_.platform(), path_);
     return false;
   }
   editor_->setPlainText(QString::fromLocal8Bit(text));

@@ -61,6 +61,29 @@ class CliRun : public ::testing::Test {
     EXPECT_EQ(::chdir(scratch.path().c_str()), 0);
     return {status, out.str(), err.str()};
   }
+  // The real program as a process of its own, its streams in files: what a
+  // tool started from it prints reaches them as it would a terminal.
+  Result Spawn(const std::vector<std::string>& arguments, rusage* usage = nullptr) {
+    std::vector<std::string> all = {KORVAN_CLI};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& argument : all) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const std::string out = scratch.path() + "stdout.txt";
+    const std::string err = scratch.path() + "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, KORVAN_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    int status = 0;
+    rusage ignored{};
+    EXPECT_EQ(wait4(child, &status, 0, usage != nullptr ? usage : &ignored), child);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  }
   Result RunCommand(std::vector<std::string> values) {
     std::vector<std::string> args = {"--install", install, "--current", "region/peaks.cod",
                                      "-w", workspace, "run", "get-matched-control-region"};
@@ -85,6 +108,9 @@ TEST_F(CliRun, RunsACommandAsItsDialogWouldAndPrintsTheTable) {
 }
 
 TEST_F(CliRun, MotifCommandsRunFromTheCommandLine) {
+  // Beside their outputs, the clusters and the scan's module table.
+  korvan::testing::WriteFakeToolConf(
+      tools, "outputs=-o\nsitescan_clusters.companions=.cluster.cod\nMistalScan.companions=_module.txt\n");
   ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "sitescan_clusters"));
   ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "fa_hardmask"));
   ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "MistalScan"));
@@ -124,7 +150,7 @@ TEST_F(CliRun, AFailingToolExitsWithOne) {
   korvan::testing::WriteFakeToolConf(tools, "exit=4\nstdout=no luck\n");
   const Result run = RunCommand({"OutputFile=" + scratch.path() + "x.cod"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "no luck\n\n");
+  EXPECT_EQ(run.err, "The command failed (exit status 4): annot_matched_control\nno luck\n\n");
   EXPECT_TRUE(run.out.empty());
 }
 
@@ -133,28 +159,16 @@ TEST_F(CliRun, AFailingToolExitsWithOne) {
 TEST_F(CliRun, AToolPrintingAGigabyteCostsNoMemoryAndLeavesABoundedMessage) {
   constexpr long long kPrinted = 80LL * 13'421'772;  // 1 GB of whole lines
   korvan::testing::WriteFakeToolConf(tools, "exit=4\nstdout_bytes=" + std::to_string(kPrinted) + "\n");
-  const std::vector<std::string> arguments = {
-      KORVAN_CLI, "--install", install, "--current", "region/peaks.cod", "-w", workspace, "run",
-      "get-matched-control-region", "OutputFile=" + scratch.path() + "ctrl.cod"};
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const std::string errors = scratch.path() + "errors.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT, 0644);
-  pid_t child = -1;
-  ASSERT_EQ(posix_spawn(&child, KORVAN_CLI, &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
   rusage usage{};
-  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  const Result run = Spawn({"--install", install, "--current", "region/peaks.cod", "-w", workspace,
+                            "run", "get-matched-control-region",
+                            "OutputFile=" + scratch.path() + "ctrl.cod"},
+                           &usage);
 
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(std::filesystem::file_size(scratch.path() + "output.tmp"), kPrinted);
   EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "peak resident kilobytes";
-  const std::string message = ReadFile(errors);
+  const std::string& message = run.err;
   EXPECT_LT(message.size(), 256u * 1024);
   EXPECT_NE(message.find(" bytes omitted "), std::string::npos) << message.substr(0, 200);
   EXPECT_LT(std::filesystem::file_size(scratch.path() + "commands.log"), 256u * 1024);
@@ -192,6 +206,7 @@ TEST_F(CliRun, TheGibbsSamplerTakesBothPagesAsOneFormAndMergesItsResults) {
   ASSERT_EQ(Call({"-w", workspace, "load", "fasta", "seqs.fa"}).status, 0);
   const std::string output = scratch.path() + "g1";
   scratch.Write("g1.kvs", "[item1]\ntype=mat\nitem_name=g1_1.mat\nfile_path=g1_1.mat\n");
+  scratch.Write("g1_1.mat", "1 0 0 0\n");
   const auto run = [&](const std::string& rows) {
     return Call({"--install", install, "-w", workspace, "run", "gibbs-motif-sampler",
                  "InputFile=@seqs.fa", "outFile=" + output, "nMotifNum=2",
@@ -244,6 +259,9 @@ class CliTiling : public CliRun {
 TEST_F(CliTiling, ValuesApplyInTheirOrderAsClicksWould) {
   scratch.Folder("Korvan Install/browser/wwwroot/sessions");
   const std::string base = scratch.path() + "run1";
+  // The results the tool names by the base.
+  korvan::testing::WriteFakeToolConf(tools, "create=" + base + "_all.cod\ncreate=" + base +
+                                                "_1.fc.bar\ncreate=" + base + "_1.ma.bar\n");
   const Result run = RunPeaks({"Dataset=@norm1", "OutputBase=" + base, "HalfWindowProbes=7",
                                "Method=MA", "ComparisonType=0", "VarianceCount=2",
                                "VarianceGroups=1\n2\n"});
@@ -394,10 +412,33 @@ TEST_F(CliRun, RunInJsonTellsARefusalFromAFailure) {
   EXPECT_EQ(failed.status, 1);
   const Json tool = Parsed(failed);
   EXPECT_EQ(tool["status"], "failed");
-  EXPECT_EQ(tool["messages"], Json::array({"no luck\n"}));
+  EXPECT_EQ(tool["messages"],
+            Json::array({"The command failed (exit status 4): annot_matched_control\nno luck\n"}));
   EXPECT_EQ(tool["tables"], Json::array());
 
   EXPECT_TRUE(RunCommand({"--json", "NoSuchKey=1"}).out.empty()) << "a usage error has no report";
+}
+
+// The Gibbs sampler prints its progress straight to the terminal: in JSON
+// mode that goes to standard error, so standard output is the document.
+TEST_F(CliRun, RunInJsonKeepsAnUncapturedToolsOutputOffStandardOutput) {
+  ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "gibbs_discover"));
+  korvan::testing::WriteFakeToolConf(
+      tools, "stdout=iteration 1 of 500\nstderr=a warning\ncreate=" + scratch.path() +
+                 "g1.kvs\n");
+  scratch.Write("seqs.fa", ">s\nACGT\n");
+  ASSERT_EQ(Call({"-w", workspace, "load", "fasta", "seqs.fa"}).status, 0);
+
+  const Result run = Spawn({"--install", install, "-w", workspace, "--json", "run",
+                            "gibbs-motif-sampler", "InputFile=@seqs.fa",
+                            "outFile=" + scratch.path() + "g1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Parsed(run)["status"], "done");
+  EXPECT_NE(run.err.find("iteration 1 of 500\na warning\n"), std::string::npos) << run.err;
+
+  const Result lines = Spawn({"--install", install, "-w", workspace, "run", "gibbs-motif-sampler",
+                              "InputFile=@seqs.fa", "outFile=" + scratch.path() + "g1"});
+  EXPECT_EQ(lines.out, "iteration 1 of 500\n") << "without JSON the terminal shows it as before";
 }
 
 TEST_F(CliRun, ToolsListsFoundMissingAndNotExecutableAndFailsUnlessAllAreFound) {

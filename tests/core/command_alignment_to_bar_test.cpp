@@ -3,6 +3,7 @@
 #include "command_fixture.h"
 #include "commands/command_ids.h"
 #include "paths/paths.h"
+#include "runner/run_command.h"
 
 namespace korvan {
 namespace {
@@ -11,6 +12,9 @@ using testing::CommandTest;
 using testing::ReadFile;
 using Arguments = std::vector<std::string>;
 
+// The conversion writes its signal and the two strands' signals beside it.
+const std::string kWritesSignals = "outputs=-o\ncompanions=_F.bar,_R.bar\n";
+
 class AlignmentToBar : public CommandTest {
  protected:
   std::string reads;  // a folder apart from the current one, with a blank
@@ -18,7 +22,7 @@ class AlignmentToBar : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     InstallTool("tsvsort_text");
-    InstallTool("reads_to_signal");
+    InstallTool("reads_to_signal", kWritesSignals);
     reads = scratch.Folder("reads dir");
     project.settings().Bind(scratch.path() + "p.kvs.dd");
   }
@@ -96,6 +100,7 @@ TEST_F(AlignmentToBar, LogsInEachFilesFolderAndAddsItsThreeSignalsInOrder) {
   EXPECT_NE(ReadFile(FolderOf(second) + "commands.log").find("s2.aln.sort.bar"), std::string::npos);
   EXPECT_EQ(ReadFile(work + "commands.log"), "");
 
+  ASSERT_TRUE(platform.errors.empty()) << platform.errors.front();
   EXPECT_EQ(BarNames(), (std::vector<std::string>{"s1.aln.sort.bar", "s1.aln.sort.bar_F.bar",
                                                   "s1.aln.sort.bar_R.bar", "s2.aln.sort.bar",
                                                   "s2.aln.sort.bar_F.bar", "s2.aln.sort.bar_R.bar"}));
@@ -107,7 +112,7 @@ TEST_F(AlignmentToBar, LogsInEachFilesFolderAndAddsItsThreeSignalsInOrder) {
 
 TEST_F(AlignmentToBar, AFileThatFailsToSortStopsOnlyItself) {
   // Calls: sort a, convert a, sort b (fails), sort c, convert c.
-  testing::WriteFakeToolConf(tools, "fail_call=3\nstdout=sort broke\n");
+  testing::WriteFakeToolConf(tools, kWritesSignals + "fail_call=3\nstdout=sort broke\n");
   const std::string a = reads + "a.aln", b = reads + "b.aln", c = reads + "c.aln";
   ASSERT_EQ(RunOn(a + ";" + b + ";" + c), std::nullopt);
 
@@ -118,18 +123,20 @@ TEST_F(AlignmentToBar, AFileThatFailsToSortStopsOnlyItself) {
                                                {b},
                                                {c},
                                                {"-i", c + ".sort", "-o", c + ".sort.bar"}}));
-  EXPECT_EQ(platform.messages,
-            (std::vector<std::string>{"sort broke\n", "Can't sort file " + b + "!"}));
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CommandFailedText(1, "tsvsort_text") +
+                                                      "\nsort broke\n"});
+  EXPECT_EQ(platform.messages, std::vector<std::string>{"Can't sort file " + b + "!"});
   EXPECT_EQ(BarNames(), (std::vector<std::string>{"a.aln.sort.bar", "a.aln.sort.bar_F.bar",
                                                   "a.aln.sort.bar_R.bar", "c.aln.sort.bar",
                                                   "c.aln.sort.bar_F.bar", "c.aln.sort.bar_R.bar"}));
 }
 
 TEST_F(AlignmentToBar, AFailedConversionAddsNothingForItsFile) {
-  testing::WriteFakeToolConf(tools, "fail_call=1\n");
+  testing::WriteFakeToolConf(tools, kWritesSignals + "fail_call=1\n");
   const std::string a = reads + "a.aln", b = reads + "b.aln";
   ASSERT_EQ(RunOn(a + ";" + b, [](Form& f) { f["Sort"].number = 0; }), std::nullopt);
-  EXPECT_EQ(platform.messages.size(), 1u) << "only the runner's report, no sort message";
+  EXPECT_EQ(platform.errors.size(), 1u) << "only the runner's report";
+  EXPECT_TRUE(platform.messages.empty()) << "no sort message";
   EXPECT_EQ(BarNames(), (std::vector<std::string>{"b.aln.bar", "b.aln.bar_F.bar", "b.aln.bar_R.bar"}));
 }
 

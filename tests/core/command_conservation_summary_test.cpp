@@ -2,6 +2,7 @@
 
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "source_file_error.h"
 
 namespace korvan {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(ConservationSummary, CutoffFromTheStatisticsFileOrAsTyped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.passed);
     if (!c.statistics) std::remove((scores + "csstat.txt").c_str());
-    platform.messages.clear();
+    platform.errors.clear();
     EXPECT_EQ(Run(cmd::GetConservationSummary,
                   [&](Form& f) {
                     f["RegionFile"].number = 1;
@@ -97,8 +98,9 @@ TEST_F(ConservationSummary, CutoffFromTheStatisticsFileOrAsTyped) {
               std::nullopt)
         << "an unreadable statistics file does not keep the dialog open";
     EXPECT_EQ(CutoffPassed(), c.passed);
-    EXPECT_EQ(platform.messages, c.statistics ? std::vector<std::string>{}
-                                              : std::vector<std::string>{"Couldn't open source file!"});
+    EXPECT_EQ(platform.errors, c.statistics ? std::vector<std::string>{}
+                                            : std::vector<std::string>{CannotOpenSourceText(
+                                                  scores + "csstat.txt")});
   }
 }
 

@@ -18,7 +18,9 @@ class Exploration : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     InstallTool("reads_window_stats");
-    InstallTool("reads_window_stats_2s");
+    // The two-sample tool writes its table's false discovery rates beside it.
+    InstallTool("reads_window_stats_2s",
+                "outputs=-o\nreads_window_stats_2s.companions=.fdr\n");
     genome = AddGenome("hg18", "human");
     project.SetDefaultGenome(genome);
     chromosomes = genome->databaseFolder + "chrlist.txt";

@@ -84,6 +84,7 @@ TEST_F(GetSequence, NewlinesAndExtendedNameSwitchesFollowInThatOrder) {
 TEST_F(GetSequence, ConservationScoresSplitTheOutputAndTakeNoSwitches) {
   project.fastaNewlines = false;
   const std::string output = work + "peaks.fa";
+  testing::WriteFakeToolConf(tools, "create=" + output + "\n");  // named by folder and file
   EXPECT_EQ(Run(cmd::GetSequence,
                 [&](Form& f) {
                   f["OutputFile"].text = output;

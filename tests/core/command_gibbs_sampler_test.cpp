@@ -2,6 +2,8 @@
 
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "commands/output_check.h"
+#include "runner/run_command.h"
 #include "text/text.h"
 
 namespace korvan {
@@ -257,18 +259,32 @@ TEST_F(GibbsSampler, LeavingAPageRunsItsOwnChecks) {
   EXPECT_EQ(command->LeavePage(kAdvanced, form, Context()), std::nullopt);
 }
 
-TEST_F(GibbsSampler, TheToolsWorkspaceJoinsTheProjectOnlyAfterSuccess) {
-  const std::string motif = scratch.Write("work dir/g1_1.mat", "1 0 0 0\n");
-  scratch.Write("work dir/g1.kvs", "[item1]\ntype=mat\nitem_name=g1_1.mat\nfile_path=" + motif + "\n");
-
+// The tool's output is its workspace file and the files that names: a run
+// joins the project only when it succeeded and all of them are there.
+TEST_F(GibbsSampler, TheToolsWorkspaceJoinsTheProjectOnlyAfterSuccessWithEveryFile) {
+  const auto run = [&] {
+    platform.errors.clear();
+    return Run(cmd::GibbsMotifSampler, [&](Form& f) { f["outFile"].text = output; });
+  };
   WriteFakeToolConf(tools, "exit=1\n");
-  EXPECT_EQ(Run(cmd::GibbsMotifSampler, [&](Form& f) { f["outFile"].text = output; }), std::nullopt);
-  EXPECT_EQ(platform.messages, std::vector<std::string>{"Command failed"});
-  EXPECT_TRUE(project.MotifMatrices().empty()) << "nothing merged after a failure";
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CommandFailedText(1, "gibbs_discover")});
 
-  project.setModified(false);
   WriteFakeToolConf(tools, "exit=0\n");
-  EXPECT_EQ(Run(cmd::GibbsMotifSampler, [&](Form& f) { f["outFile"].text = output; }), std::nullopt);
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_EQ(platform.errors, std::vector<std::string>{OutputsMissingText({output + ".kvs"})})
+      << "a success that wrote nothing says so";
+
+  const std::string motif = work + "g1_1.mat";
+  scratch.Write("work dir/g1.kvs", "[item1]\ntype=mat\nitem_name=g1_1.mat\nfile_path=" + motif + "\n");
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_EQ(platform.errors, std::vector<std::string>{OutputsMissingText({motif})});
+  EXPECT_TRUE(project.MotifMatrices().empty()) << "nothing merged while a file is missing";
+
+  scratch.Write("work dir/g1_1.mat", "1 0 0 0\n");
+  project.setModified(false);
+  EXPECT_EQ(run(), std::nullopt);
+  EXPECT_TRUE(platform.errors.empty());
   ASSERT_EQ(project.MotifMatrices().size(), 1u);
   EXPECT_EQ(project.MotifMatrices()[0]->name, "g1_1.mat");
   EXPECT_EQ(project.MotifMatrices()[0]->filePath, motif);

@@ -5,6 +5,7 @@
 #include "command_fixture.h"
 #include "commands/command_ids.h"
 #include "project/workspace_writer.h"
+#include "runner/run_command.h"
 
 namespace korvan {
 namespace {
@@ -204,7 +205,8 @@ TEST_F(ImportFasta, AFailingToolChangesNothing) {
   testing::WriteFakeToolConf(tools, "exit=4\nstdout=bad fasta\n");
   ASSERT_EQ(RunImport(scratch.Folder("db")), std::nullopt);
   EXPECT_TRUE(project.GenomeDatabases().empty());
-  EXPECT_EQ(platform.messages, std::vector<std::string>{"bad fasta\n"});
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CommandFailedText(4, "seqdb_build") +
+                                                      "\nbad fasta\n"});
   EXPECT_FALSE(std::filesystem::exists(scratch.path() + "db/human_hg18.kvs"));
   EXPECT_EQ(platform.refreshes, 1);
 }

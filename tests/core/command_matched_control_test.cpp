@@ -59,7 +59,7 @@ TEST_F(MatchedControl, AToolThatRemovesItsFolderAddsNothingAndTheProjectStillSav
                 [&](Form& form) { form["OutputFile"].text = work + "ctrl.cod"; }),
             std::nullopt);
 
-  EXPECT_EQ(platform.messages, std::vector<std::string>{WorkingFolderRemovedMessage(work)});
+  EXPECT_EQ(platform.errors, std::vector<std::string>{WorkingFolderRemovedMessage(work)});
   ASSERT_EQ(project.RegionsCOD().size(), 1u);
   EXPECT_TRUE(platform.tables.empty());
   const std::string saved = scratch.path() + "after.kvs";
@@ -140,7 +140,8 @@ TEST_F(MatchedControl, AFailingToolAddsNothing) {
   EXPECT_EQ(Run(cmd::GetMatchedControlRegion,
                 [&](Form& f) { f["OutputFile"].text = work + "c.cod"; }),
             std::nullopt);
-  EXPECT_EQ(platform.messages.back(), "bad input\n");
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CommandFailedText(3, "annot_matched_control") +
+                                                      "\nbad input\n"});
   EXPECT_EQ(project.RegionsCOD().size(), 1u);
   EXPECT_TRUE(platform.tables.empty());
   EXPECT_EQ(platform.refreshes, 1);

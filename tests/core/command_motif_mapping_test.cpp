@@ -3,6 +3,7 @@
 
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "source_file_error.h"
 #include "text/text.h"
 
 namespace korvan {
@@ -537,13 +538,18 @@ TEST_F(MotifMapping, AFailedRewriteIsReportedAndTheRunGoesOn) {
   const std::string list = scratch.Write("work dir/set.matl", "/m/a.mat\n");
   // A folder in the way: the list cannot be put there.
   std::filesystem::create_directory(work + "set_LR.matl");
+  using Texts = std::vector<std::string>;
   struct Case {
-    std::string path, message, passed;
+    std::string path;
+    Texts errors, messages;
+    std::string passed;
   };
-  for (const Case& c : {Case{work + "missing.matl", "Couldn't open source file!", "missing_LR.matl"},
-                        Case{list, "Couldn't open destination file!", "set_LR.matl"}}) {
-    SCOPED_TRACE(c.message);
+  for (const Case& c :
+       {Case{work + "missing.matl", {CannotOpenSourceText(work + "missing.matl")}, {}, "missing_LR.matl"},
+        Case{list, {}, {"Couldn't open destination file!"}, "set_LR.matl"}}) {
+    SCOPED_TRACE(c.path);
     platform.messages.clear();
+    platform.errors.clear();
     EXPECT_EQ(Run(cmd::MultipleMatrixEnrichment,
                   [&](Form& f) {
                     f["MotifFile"].number = 1;
@@ -553,7 +559,8 @@ TEST_F(MotifMapping, AFailedRewriteIsReportedAndTheRunGoesOn) {
                     f["OutputFile"].text = work + "levels.txt";
                   }),
               std::nullopt);
-    EXPECT_EQ(platform.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(platform.errors, c.errors);
+    EXPECT_EQ(platform.messages, c.messages);
     EXPECT_EQ(LastArguments().at(1), c.passed);
   }
   for (const auto& entry : std::filesystem::directory_iterator(work)) {

@@ -7,6 +7,11 @@
 namespace korvan {
 namespace {
 
+// The scan writes its module table beside its output, the clustering its
+// clusters.
+const std::string kWritesOutputs =
+    "outputs=-o\nMistalScan.companions=_module.txt\nsitescan_clusters.companions=.cluster.cod\n";
+
 using testing::CommandTest;
 using testing::ReadFile;
 using Args = std::vector<std::string>;
@@ -25,7 +30,7 @@ class MotifModules : public CommandTest {
                              "sitescan_flank_cons", "bindingStats"}) {
       InstallTool(tool);
     }
-    testing::WriteFakeToolConf(tools, "outputs=-o\n");
+    testing::WriteFakeToolConf(tools, kWritesOutputs);
     project.settings().Bind(scratch.path() + "p.kvs.dd");
     project.AddOutputItem(types::FASTA, 1, "seq.fa", scratch.Write("work dir/seq.fa", ">a\nACGT\n"));
     fasta = project.FastaSequences().back();
@@ -69,7 +74,7 @@ TEST_F(MotifModules, MistalMasksFirstThenRunsOnTheMaskedFileAndOpensTheOutput) {
 }
 
 TEST_F(MotifModules, AFailedMaskIsReportedAndTheModuleToolRunsOnTheInput) {
-  testing::WriteFakeToolConf(tools, "outputs=-o\nfa_hardmask.exit=3\n");
+  testing::WriteFakeToolConf(tools, kWritesOutputs + "fa_hardmask.exit=3\n");
   auto command = CreateCommand(cmd::Mistal);
   const auto outcome = RunCommandFlow(*command, Context(), [&](Command& running, Form& form) {
     form["OutputFile"].text = work + "m.txt";
@@ -322,6 +327,9 @@ class RegionStats : public MotifModules {
 
 TEST_F(RegionStats, SendsOnlyWhatIsGivenWithTheFoldersAlwaysQuoted) {
   const std::string log = work + "commands.log";
+  // The tool names its regions by folder and title.
+  testing::WriteFakeToolConf(tools, "create=" + exportFolder + "Stats.cod\ncreate=" + exportFolder +
+                                        "my run.cod\n");
   EXPECT_EQ(Run(cmd::RegionStats,
                 [&](Form& f) {
                   EXPECT_EQ(f["ExportFolder"].text + "/", work) << "starts in the current folder";

@@ -3,6 +3,7 @@
 
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "runner/run_command.h"
 #include "text/text.h"
 
 namespace korvan {
@@ -23,6 +24,17 @@ class PeakDetection : public CommandTest {
     InstallTool("reads_peaks");
     InstallTool("reads_peaks_2s");
     exportFolder = scratch.Folder("peak out");
+    // The tools write their windows' signals and regions as p1 and p2 in
+    // the export folder, named by the folder and the title.
+    std::string conf;
+    for (const char* suffix : {".bar", "_F.bar", "_R.bar", ".cod"}) {
+      conf += "reads_peaks.create=" + exportFolder + "p1" + suffix + "\n";
+    }
+    for (const char* suffix : {".pos.bar", "_F.pos.bar", "_R.pos.bar", ".neg.bar", "_F.neg.bar",
+                               "_R.neg.bar", ".log2fc.bar", ".cod"}) {
+      conf += "reads_peaks_2s.create=" + exportFolder + "p2" + suffix + "\n";
+    }
+    korvan::testing::WriteFakeToolConf(tools, conf);
     chip = AddBar("chip reads.bar");
     control = AddBar("input.bar");
   }
@@ -404,7 +416,8 @@ TEST_F(PeakDetection, ASessionThatCannotBeWrittenIsReportedAndTheToolStillRuns) 
 TEST_F(PeakDetection, AFailedRunAddsNothingButLeavesTheSession) {
   korvan::testing::WriteFakeToolConf(tools, "exit=2\nstdout=no reads\n");
   EXPECT_EQ(Run(cmd::OneSamplePeakDetection, [&](Form& f) { FillOneSample(f); }), std::nullopt);
-  EXPECT_EQ(platform.messages.back(), "no reads\n");
+  EXPECT_EQ(platform.errors,
+            std::vector<std::string>{CommandFailedText(2, "reads_peaks") + "\nno reads\n"});
   EXPECT_TRUE(std::filesystem::exists(SessionFile("p1")));
   EXPECT_TRUE(project.BrowserSessions().empty());
   EXPECT_EQ(project.defaultBrowserSession(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "runner/run_command.h"
 #include "commands/form_values.h"
 
 namespace korvan {
@@ -234,7 +235,8 @@ TEST_F(ReadConverters, IlluminaAndSamAcceptEmptyPaths) {
 TEST_F(ReadConverters, AFailingToolIsReportedByTheRunnerOnly) {
   testing::WriteFakeToolConf(tools, "exit=1\nstdout=no reads\n");
   EXPECT_EQ(RunPaths(cmd::SamToAln), std::nullopt);
-  EXPECT_EQ(platform.messages, std::vector<std::string>{"no reads\n"});
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CommandFailedText(1, "readconv_sam") +
+                                                      "\nno reads\n"});
   EXPECT_EQ(platform.refreshes, 1);
 }
 

@@ -13,7 +13,8 @@ class RegionOverlap : public CommandTest {
 
   void SetUp() override {
     CommandTest::SetUp();
-    InstallTool("interval_overlap");
+    // Its counts and the overlaps of each of two inputs, named by the title.
+    InstallTool("interval_overlap", "outputs=-o\ncompanions=.counts,.overlap1,.overlap2\n");
     // Paths without blanks: the tool splits its input list at blanks. Added
     // out of name order, so the list's own order shows.
     b = AddRegions("b.cod");

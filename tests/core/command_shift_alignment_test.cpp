@@ -1,5 +1,6 @@
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "runner/run_command.h"
 
 namespace korvan {
 namespace {
@@ -17,6 +18,7 @@ class ShiftAlignment : public CommandTest {
 TEST_F(ShiftAlignment, ShiftsEachFileInTheCurrentFolderAndAddsItsShiftedSignal) {
   const std::string reads = scratch.Folder("reads dir");
   const std::string first = reads + "s1.aln.bar", second = reads + "s2.aln.bar";
+  testing::WriteFakeToolConf(tools, "create=" + first + "_C.bar\ncreate=" + second + "_C.bar\n");
   ASSERT_EQ(Run(cmd::ShiftAlignment,
                 [&](Form& form) {
                   EXPECT_EQ(form["Offset"].number, 0);
@@ -43,11 +45,12 @@ TEST_F(ShiftAlignment, ShiftsEachFileInTheCurrentFolderAndAddsItsShiftedSignal) 
 }
 
 TEST_F(ShiftAlignment, AFailedShiftAddsNothingForItsFileOnly) {
-  testing::WriteFakeToolConf(tools, "fail_call=1\nstdout=no reads\n");
+  testing::WriteFakeToolConf(tools, "fail_call=1\nstdout=no reads\ncreate=" + work + "b.bar_C.bar\n");
   ASSERT_EQ(Run(cmd::ShiftAlignment,
                 [&](Form& form) { form["InputFile"].text = work + "a.bar;" + work + "b.bar"; }),
             std::nullopt);
-  EXPECT_EQ(platform.messages, std::vector<std::string>{"no reads\n"});
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CommandFailedText(1, "reads_shift_signal") +
+                                                      "\nno reads\n"});
   const auto bars = project.AllBarSignals();
   ASSERT_EQ(bars.size(), 1u);
   EXPECT_EQ(bars[0]->filePath, work + "b.bar_C.bar");

@@ -127,6 +127,7 @@ TEST_F(TilingSignal, TxtImportSortsFirstUnlessToldAndMergesTheProjectTheToolWrot
   scratch.Write("my data/p1.kvs",
                 "[item1]\ntype=bartilingexp\nitem_name=imported\nbar_folder=" + folder +
                     "\nlib_num=1\nsample_num=1\nbar_file_1_1=probes.bar\n");
+  scratch.Write("my data/probes.bar", "bar");
   struct Case {
     bool sort;
     std::vector<std::string> tools;  // in the order they ran

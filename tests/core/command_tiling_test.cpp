@@ -2,6 +2,9 @@
 
 #include "command_fixture.h"
 #include "commands/command_ids.h"
+#include "commands/output_check.h"
+#include "commands/workspace_guard.h"
+#include "runner/run_command.h"
 #include "text/text.h"
 
 namespace korvan {
@@ -89,6 +92,13 @@ class TilingCommand : public CommandTest {
 
   CommandOutcome outcome = CommandOutcome::Cancelled;
 
+  // The tools write these files as their results.
+  void MakesFiles(const Args& files) {
+    std::string conf;
+    for (const std::string& file : files) conf += "create=" + file + "\n";
+    testing::WriteFakeToolConf(tools, conf);
+  }
+
  private:
   static void FillSamples(CItemVec& list, TypeCode groupType, TypeCode fileType,
                           const std::string& folder, const std::vector<Sample>& samples) {
@@ -123,6 +133,7 @@ TEST_F(TilingCommand, ImportWritesItsFilesRunsAndMergesTheBarDataset) {
                      {{"chip", 1, {"a.CEL", "b.CEL"}}, {"input", 2, {"c.cel", "d.cel"}}}, 2);
   project.SetCurrentItem(affy);
   const std::string out = scratch.Folder("out dir");
+  MakesFiles({out + "a.CEL.bar", out + "b.CEL.bar", out + "c.cel.bar", out + "d.cel.bar"});
   EXPECT_EQ(RunSheet(cmd::QuantileCelBpmap,
                      [&](Command&, Form& form) {
                        EXPECT_EQ(form["Dataset"].item, affy) << "the current dataset is chosen";
@@ -210,20 +221,52 @@ TEST_F(TilingCommand, ImportOptionsReachTheArgumentFile) {
             "[Output mode] (0: multiple BAR, 1: single BAR, 2: single TXT) = 2\n");
 }
 
-TEST_F(TilingCommand, ImportAddsNothingWhenTheToolFails) {
-  testing::WriteFakeToolConf(tools, "exit=3\n");
+// A tool that fails, and one that succeeds having written only one of its
+// two BAR files: either way nothing of the run joins the project.
+TEST_F(TilingCommand, ImportAddsNothingWhenTheToolFailsOrLeavesABarFileUnwritten) {
+  AddAffyDataset("affy1", {"l1.bpmap", "l2.bpmap"}, {{"s", 1, {"a.cel", "b.cel"}}}, 1);
+  struct Case {
+    std::string conf;
+    std::string error;
+  };
+  for (const Case& c : {Case{"exit=3\n", CommandFailedText(3, "array_import")},
+                        Case{"create=" + work + "a.cel.bar\n", OutputsMissingText({work + "b.cel.bar"})}}) {
+    SCOPED_TRACE(c.conf);
+    testing::WriteFakeToolConf(tools, c.conf);
+    platform.errors.clear();
+    platform.refreshes = 0;
+    EXPECT_EQ(RunSheet(cmd::QuantileCelBpmap,
+                       [&](Command&, Form& form) {
+                         form["Dataset"].item = project.AffyDatasets()[0];
+                         form["OutputBase"].text = work + "n";
+                       }),
+              std::nullopt);
+    EXPECT_EQ(outcome, CommandOutcome::ToolFailed);
+    EXPECT_EQ(platform.errors, Args{c.error});
+    EXPECT_TRUE(project.TextTables().empty()) << "not even its argument file";
+    EXPECT_TRUE(project.BarDatasets().empty());
+    EXPECT_TRUE(std::filesystem::exists(work + "n_arg.txt"));
+    EXPECT_EQ(platform.refreshes, 1);
+  }
+}
+
+// Its dataset file is BASE.kvs: a base that makes it the project's own
+// workspace file is refused before anything is written.
+TEST_F(TilingCommand, ImportRefusesABaseThatWouldWriteOverTheWorkspaceFile) {
   AddAffyDataset("affy1", {"l.bpmap"}, {{"s", 1, {"a.cel"}}}, 1);
-  EXPECT_EQ(RunSheet(cmd::QuantileCelBpmap,
-                     [&](Command&, Form& form) {
-                       form["Dataset"].item = project.AffyDatasets()[0];
-                       form["OutputBase"].text = work + "n";
-                     }),
-            std::nullopt);
-  EXPECT_EQ(outcome, CommandOutcome::ToolFailed);
-  EXPECT_TRUE(project.TextTables().empty());
-  EXPECT_TRUE(project.BarDatasets().empty());
-  EXPECT_TRUE(std::filesystem::exists(work + "n_arg.txt"));
-  EXPECT_EQ(platform.refreshes, 1);
+  project.filePath = scratch.Write("work dir/study.kvs", "[item1]\n");
+  for (const std::string& base : {work + "study", work + "study.kvs"}) {
+    SCOPED_TRACE(base);
+    EXPECT_EQ(RunSheet(cmd::QuantileCelBpmap,
+                       [&](Command&, Form& form) {
+                         form["Dataset"].item = project.AffyDatasets()[0];
+                         form["OutputBase"].text = base;
+                       }),
+              Sprintf(kWritesOverWorkspace, base.c_str(), project.filePath.c_str()));
+  }
+  EXPECT_EQ(ReadFile(project.filePath), "[item1]\n");
+  EXPECT_TRUE(ToolCalls().empty());
+  EXPECT_FALSE(std::filesystem::exists(work + "study_arg.txt"));
 }
 
 // --- Peak Detection (Tarnel) ---
@@ -255,6 +298,8 @@ std::string Head(int tracks) {
 
 TEST_F(TarnelRun, WritesItsThreeFilesRunsAndAddsSessionRegionsAndSignals) {
   project.SetCurrentItem(dataset);
+  const std::string p = out + "run1";
+  MakesFiles({p + "_1.fc.bar", p + "_1.hmm.bar", p + "_2.fc.bar", p + "_2.hmm.bar", p + "_all.cod"});
   EXPECT_EQ(RunSheet(cmd::TilingPeakDetection,
                      [&](Command& command, Form& form) {
                        EXPECT_EQ(form["Dataset"].item, dataset);
@@ -297,7 +342,6 @@ TEST_F(TarnelRun, WritesItsThreeFilesRunsAndAddsSessionRegionsAndSignals) {
             "[Max Run of Insignificant Probes within a Region] = 5\n"
             "[Min Region Length] = 100\n"
             "[Min No. of Significant Probes within a Region] = 5\n");
-  const std::string p = out + "run1";
   EXPECT_EQ(Session("run1"), Head(4) + Track(1, "run1_1.fc", p + "_1.fc.bar") +
                                  Track(2, "run1_1.hmm", p + "_1.hmm.bar") +
                                  Track(3, "run1_2.fc", p + "_2.fc.bar") +
@@ -328,6 +372,29 @@ TEST_F(TarnelRun, WritesItsThreeFilesRunsAndAddsSessionRegionsAndSignals) {
   EXPECT_EQ(signals[3]->filePath, p + "_2.hmm.bar");
   EXPECT_TRUE(std::filesystem::exists(p + "_hmm.kvs")) << "the signal list stays";
   EXPECT_EQ(platform.refreshes, 2) << "the merge refreshes, and the command at its end";
+}
+
+// A tool that exits 0 having written only some of its results: the run
+// fails naming the others, and neither the session nor a table, a region
+// list or a signal joins the project.
+TEST_F(TarnelRun, ResultsMissingAfterSuccessFailTheRunAndAddNothing) {
+  CItem* earlier = AddCod("earlier.cod");
+  const std::string p = out + "run1";
+  MakesFiles({p + "_1.fc.bar"});
+  EXPECT_EQ(RunSheet(cmd::TilingPeakDetection,
+                     [&](Command& command, Form& form) {
+                       ChooseDataset(command, form, dataset);
+                       form["OutputBase"].text = p;
+                     }),
+            std::nullopt);
+  EXPECT_EQ(outcome, CommandOutcome::ToolFailed);
+  EXPECT_EQ(platform.errors, Args{OutputsMissingText(
+                                 {p + "_all.cod", p + "_1.ma.bar", p + "_2.fc.bar", p + "_2.ma.bar"})});
+  EXPECT_EQ(project.defaultBrowserSession(), nullptr);
+  EXPECT_TRUE(project.BrowserSessions().empty());
+  EXPECT_EQ(project.RegionsCOD(), std::vector<CItem*>{earlier});
+  EXPECT_TRUE(project.categoryAt(category::Signals).children.empty());
+  EXPECT_TRUE(platform.tables.empty()) << "no table of a file that is not there";
 }
 
 TEST_F(TarnelRun, SessionEndsWithTheDefaultGenomesTracks) {

@@ -68,8 +68,8 @@ class RunnerCommandTest : public ::testing::Test {
   RecordingPlatform platform;
 };
 
-TEST_F(RunnerCommandTest, ToolWithBlanksGetsItsArgumentsAndOutputIsLogged) {
-  Configure("outputs=-o\nstdout=line one\nstdout=line\\ttwo\nstderr=never captured\n");
+TEST_F(RunnerCommandTest, ToolWithBlanksGetsItsArgumentsAndOutputIsLoggedWithItsErrorsInOrder) {
+  Configure("outputs=-o\nstdout=line one\nstderr=a warning\nstdout_last=line\\ttwo\n");
   const std::string input = scratch.Write("in put.cod", "chr1\t1\t2\n");
   const std::string output = work + "out put.cod";
   const std::string command =
@@ -77,7 +77,7 @@ TEST_F(RunnerCommandTest, ToolWithBlanksGetsItsArgumentsAndOutputIsLogged) {
 
   EXPECT_EQ(RunCommand(platform, false, command, work, true), 0);
 
-  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_TRUE(platform.calls.empty()) << "success shows nothing";
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].argv0, tools + "csstat");
@@ -85,8 +85,8 @@ TEST_F(RunnerCommandTest, ToolWithBlanksGetsItsArgumentsAndOutputIsLogged) {
   // The tool runs where the process is; the working folder holds the records.
   EXPECT_EQ(calls[0].folder, CurrentFolder());
   EXPECT_TRUE(std::filesystem::exists(output));
-  EXPECT_EQ(AfterHeader(Log(), command), "\nline one\nline\ttwo\n");
-  EXPECT_EQ(ReadFile(work + "output.tmp"), "line one\nline\ttwo\n");
+  EXPECT_EQ(AfterHeader(Log(), command), "\nline one\na warning\nline\ttwo\n");
+  EXPECT_EQ(ReadFile(work + "output.tmp"), "line one\na warning\nline\ttwo\n");
 }
 
 TEST_F(RunnerCommandTest, SilentSuccessWritesOnlyTheHeader) {
@@ -94,6 +94,8 @@ TEST_F(RunnerCommandTest, SilentSuccessWritesOnlyTheHeader) {
   EXPECT_EQ(RunCommand(platform, false, command, work, true), 0);
   EXPECT_EQ(AfterHeader(Log(), command), "");
 }
+
+const std::string kFailed = "The command failed (exit status 3): csstat";
 
 struct FailureCase {
   const char* name;
@@ -106,7 +108,7 @@ struct FailureCase {
 class RunnerFailureTest : public RunnerCommandTest,
                           public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(RunnerFailureTest, ShowsWhatTheToolPrintedOrCommandFailed) {
+TEST_P(RunnerFailureTest, ShowsAnErrorWithTheStatusToolAndEverythingItPrinted) {
   const FailureCase& c = GetParam();
   Configure("exit=3\n" + c.conf);
   // An earlier run's capture must never stand in for this one's output.
@@ -115,27 +117,30 @@ TEST_P(RunnerFailureTest, ShowsWhatTheToolPrintedOrCommandFailed) {
 
   EXPECT_EQ(RunCommand(platform, false, command, work, c.capture), 3);
 
-  EXPECT_THAT(platform.messages, ElementsAre(c.expectedMessage));
+  EXPECT_THAT(platform.errors, ElementsAre(c.expectedMessage));
+  EXPECT_TRUE(platform.messages.empty()) << "a failure is no mere information";
   EXPECT_EQ(AfterHeader(Log(), command), c.expectedBlock);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runner, RunnerFailureTest,
     ::testing::Values(FailureCase{"CapturedLines", true, "stdout=bad input\nstdout=\nstdout=last\n",
-                                  "bad input\n\nlast\n", "\nbad input\n\nlast\n"},
-                      FailureCase{"StandardErrorIsNotCaptured", true, "stdout=out\nstderr=err\n",
-                                  "out\n", "\nout\n"},
-                      FailureCase{"NothingPrinted", true, "", "", ""},
-                      FailureCase{"WithoutCapture", false, "stdout=printed\n", "Command failed",
-                                  ""}),
+                                  kFailed + "\nbad input\n\nlast\n", "\nbad input\n\nlast\n"},
+                      // A tool that says why on standard error, then exits 3.
+                      FailureCase{"StandardErrorInItsPlace", true,
+                                  "stdout=reading\nstderr=error: no such chromosome\nstdout_last=bye\n",
+                                  kFailed + "\nreading\nerror: no such chromosome\nbye\n",
+                                  "\nreading\nerror: no such chromosome\nbye\n"},
+                      FailureCase{"NothingPrinted", true, "", kFailed, ""},
+                      FailureCase{"WithoutCapture", false, "stdout=printed\n", kFailed, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RunnerCommandTest, LogThatCannotBeOpenedGivesCommandFailedDespiteCapture) {
+TEST_F(RunnerCommandTest, LogThatCannotBeOpenedGivesTheFailureWithoutOutput) {
   Configure("exit=2\nstdout=captured anyway\n");
   // A folder where the log should be: it cannot be opened, not even by root.
   scratch.Folder("work dir/commands.log");
   EXPECT_EQ(RunCommand(platform, false, Tool("csstat"), work, true), 2);
-  EXPECT_THAT(platform.messages, ElementsAre("Command failed"));
+  EXPECT_THAT(platform.errors, ElementsAre("The command failed (exit status 2): csstat"));
   EXPECT_EQ(ReadFile(work + "output.tmp"), "captured anyway\n") << "the capture itself worked";
   EXPECT_EQ(Calls().size(), 1u) << "the command still ran";
 }
@@ -170,19 +175,18 @@ TEST_P(RunnerStartFailureTest, NamesTheProgramInMessageAndLog) {
 
   EXPECT_NE(RunCommand(platform, false, command, work, capture), 0);
 
-  const std::string expected = "Cannot start " + program + ": " + c.reason + "\n";
+  const std::string expected = "Cannot start " + program + ": " + c.reason;
+  EXPECT_TRUE(platform.messages.empty());
   if (c.error.empty()) {
-    EXPECT_THAT(platform.messages, ElementsAre(expected));
-    EXPECT_TRUE(platform.errors.empty());
+    EXPECT_THAT(platform.errors, ElementsAre(expected));
   } else {
     EXPECT_THAT(platform.errors,
                 ElementsAre("The analysis tool csstat is not installed in the tool folder " +
                             scratch.path() + c.error +
                             ". The analysis tools are installed separately; Tools > Check Tool "
                             "Folder lists what is missing."));
-    EXPECT_TRUE(platform.messages.empty());
   }
-  EXPECT_EQ(AfterHeader(Log(), command), "\n" + expected);
+  EXPECT_EQ(AfterHeader(Log(), command), "\n" + expected + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,8 +208,8 @@ TEST_F(RunnerCommandTest, EmptyCommandLineFailsWithAMessage) {
   for (const std::string command : {"", "  \t"}) {
     RecordingPlatform fresh;
     EXPECT_NE(RunCommand(fresh, false, command, work, true), 0);
-    ASSERT_EQ(fresh.messages.size(), 1u);
-    EXPECT_THAT(fresh.messages[0], HasSubstr("empty"));
+    ASSERT_EQ(fresh.errors.size(), 1u);
+    EXPECT_THAT(fresh.errors[0], HasSubstr("empty"));
   }
 }
 
@@ -266,7 +270,7 @@ TEST_F(RunnerCommandTest, FakeToolFailsOnlyOnTheConfiguredCall) {
         RunCommand(platform, false, Tool(run == 1 ? "cspeak" : "csstat"), work, true));
   }
   EXPECT_THAT(statuses, ElementsAre(0, 4, 0));
-  EXPECT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.errors.size(), 1u);
 }
 
 }  // namespace

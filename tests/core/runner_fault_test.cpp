@@ -84,11 +84,12 @@ const ToolFault kToolFaults[] = {
 TEST_P(RunnerFaultTest, AToolThatDiesOrGoesQuietIsAFailedRunWithItsOutput) {
   for (const ToolFault& fault : kToolFaults) {
     SCOPED_TRACE(fault.name);
-    platform.messages.clear();
+    platform.errors.clear();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Run(fault.conf, work), fault.status);
     EXPECT_GE(std::chrono::steady_clock::now() - start, fault.lastsAtLeast);
-    EXPECT_EQ(platform.messages, std::vector<std::string>{fault.message});
+    EXPECT_EQ(platform.errors, std::vector<std::string>{CommandFailedText(fault.status, "tool") +
+                                                        "\n" + fault.message});
     EXPECT_THAT(ReadFile(work + kCommandLogName), HasSubstr(std::string("\n") + fault.message));
   }
 }
@@ -112,8 +113,10 @@ TEST_P(RunnerFaultTest, EndlessOutputReachesTheWindowLogAndMessageOnlyInBoundedP
   const std::string captured = work + kCaptureFileName;
   const auto capturedSize = std::filesystem::file_size(captured);
   ASSERT_EQ(capturedSize, printed + 11) << "the capture file keeps everything";
-  ASSERT_EQ(platform.messages.size(), 1u);
-  const std::string& message = platform.messages[0];
+  ASSERT_EQ(platform.errors.size(), 1u);
+  const std::string header = CommandFailedText(2, "tool") + "\n";
+  ASSERT_TRUE(platform.errors[0].starts_with(header));
+  const std::string message = platform.errors[0].substr(header.size());
   EXPECT_LE(message.size(), kOutputHeadBytes + kOutputTailBytes + 100);
   EXPECT_TRUE(message.starts_with("first line\n" + std::string(79, 'x') + "\n"));
   EXPECT_TRUE(message.ends_with("\n" + std::string(79, 'x') + "\n"));
@@ -142,7 +145,7 @@ TEST_P(RunnerFaultTest, ARemovedWorkingFolderFailsTheRunWithItsOwnMessage) {
                               Case{"current folder", true, "0"}}) {
     SCOPED_TRACE(removal.name);
     work = scratch.Folder("work dir");
-    platform.messages.clear();
+    platform.errors.clear();
     if (removal.currentFolder) {
       ASSERT_EQ(::chdir(work.c_str()), 0);
     }
@@ -152,7 +155,7 @@ TEST_P(RunnerFaultTest, ARemovedWorkingFolderFailsTheRunWithItsOwnMessage) {
                            named);
     EXPECT_EQ(status, removal.exit == std::string("0") ? kWorkingFolderRemovedStatus : 5);
     const std::string shown = removal.currentFolder ? work.substr(0, work.size() - 1) : work;
-    EXPECT_EQ(platform.messages, std::vector<std::string>{WorkingFolderRemovedMessage(shown)});
+    EXPECT_EQ(platform.errors, std::vector<std::string>{WorkingFolderRemovedMessage(shown)});
     ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
   }
 }
@@ -161,7 +164,7 @@ TEST_P(RunnerFaultTest, AWorkingFolderMadeAgainUnderItsNameStillCountsAsRemoved)
   // Its log and captured output are gone all the same.
   const std::string command = "/bin/sh -c \"rm -r '" + work + "' && mkdir '" + work + "'\"";
   EXPECT_EQ(RunCommand(platform, false, command, work, true), kWorkingFolderRemovedStatus);
-  EXPECT_EQ(platform.messages, std::vector<std::string>{WorkingFolderRemovedMessage(work)});
+  EXPECT_EQ(platform.errors, std::vector<std::string>{WorkingFolderRemovedMessage(work)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerFaultTest, ::testing::Bool(),

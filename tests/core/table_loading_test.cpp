@@ -102,7 +102,8 @@ TEST(TableLoading, UnreadableFileLeavesAnEmptyTableTitledByItsPath) {
   testing::RecordingPlatform platform;
 
   EXPECT_FALSE(table.load(platform));
-  EXPECT_EQ(platform.messages, (std::vector<std::string>{"Couldn't open source file!"}));
+  EXPECT_EQ(platform.errors, (std::vector<std::string>{"Couldn't open source file!\n" + path}));
+  EXPECT_TRUE(platform.messages.empty());
   EXPECT_EQ(table.itemCount(), 0u);
   EXPECT_EQ(table.columnCount(), 0u);
   EXPECT_EQ(table.windowTitle(), path);

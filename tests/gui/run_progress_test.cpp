@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "fake_tool_records.h"
 #include "gui_fixture.h"
 #include "run_progress.h"
+#include "runner/run_command.h"
 
 namespace korvan::gui {
 namespace {
@@ -67,8 +70,10 @@ class ToolRunTest : public testing::MatchedControlTest {
   }
 
   // Runs Get Matched Control Regions; the steps run once its tool is
-  // running, then the tool is let go. Returns when the command has ended.
-  void RunCommandWhile(const std::function<void(RunProgressDialog&)>& steps) {
+  // running, then the tool is let go, at once or when the window shows what
+  // the test waits for. Returns when the command has ended.
+  void RunCommandWhile(const std::function<void(RunProgressDialog&)>& steps,
+                       const std::function<bool(RunProgressDialog&)>& releaseWhen = {}) {
     QTimer::singleShot(0, [this] {
       auto* dialog = qobject_cast<FormDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
@@ -76,11 +81,15 @@ class ToolRunTest : public testing::MatchedControlTest {
       dialog->accept();
     });
     QTimer poll;
+    QPointer<RunProgressDialog> running;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* running = qobject_cast<RunProgressDialog*>(QApplication::activeModalWidget());
-      if (running == nullptr) return;
+      if (running == nullptr) {
+        running = qobject_cast<RunProgressDialog*>(QApplication::activeModalWidget());
+        if (running == nullptr) return;
+        steps(*running);
+      }
+      if (releaseWhen && !releaseWhen(*running)) return;
       poll.stop();
-      steps(*running);
       scratch.Write("Korvan Install/bin/release", "");
     });
     poll.start(10);
@@ -129,13 +138,12 @@ enum class CloseBy { Escape, CloseBox };
 
 class RunWindowCloseTest : public ToolRunTest, public ::testing::WithParamInterface<CloseBy> {
  protected:
-  static void AnswerQuestion(QMessageBox::StandardButton answer) {
-    QTimer::singleShot(0, [answer] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr) << "a confirmation is asked";
-      EXPECT_EQ(box->text(), kCancelRunQuestion);
-      box->button(answer)->click();
-    });
+  static void Answer(RunProgressDialog& run, QMessageBox::StandardButton answer) {
+    QMessageBox* box = run.cancelQuestion();
+    ASSERT_NE(box, nullptr) << "a confirmation is asked";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), kCancelRunQuestion);
+    box->button(answer)->click();
   }
   void Close(RunProgressDialog& run) {
     if (GetParam() == CloseBy::Escape) {
@@ -148,19 +156,44 @@ class RunWindowCloseTest : public ToolRunTest, public ::testing::WithParamInterf
 
 TEST_P(RunWindowCloseTest, CancelsTheToolOnceConfirmedAndNeverHides) {
   RunCommandWhile([&](RunProgressDialog& run) {
-    AnswerQuestion(QMessageBox::No);
     Close(run);
+    Answer(run, QMessageBox::No);
     EXPECT_FALSE(run.cancelled());
     EXPECT_TRUE(run.isVisible()) << "the workbench must not take input while the tool runs";
     EXPECT_EQ(QApplication::activeModalWidget(), &run);
 
-    AnswerQuestion(QMessageBox::Yes);
     Close(run);
+    Answer(run, QMessageBox::Yes);
     EXPECT_TRUE(run.cancelled());
     EXPECT_TRUE(run.isVisible()) << "until the tool has ended";
   });
   EXPECT_EQ(document->project().RegionsCOD().back()->name, "peaks.cod") << "a cancelled run adds nothing";
+  EXPECT_EQ(platform->messages, std::vector<std::string>{kRunCancelledMessage});
+  EXPECT_TRUE(platform->errors.empty());
+}
+
+// The question waits for its answer without holding up the run: the window
+// goes on counting behind it, and a tool that ends meanwhile has ended, its
+// result added, the question gone with the window.
+TEST_F(ToolRunTest, TheCancelQuestionDoesNotHoldUpTheRun) {
+  QPointer<QMessageBox> question;
+  QStringList shownBehindTheQuestion;
+  RunCommandWhile(
+      [&](RunProgressDialog& run) {
+        run.close();
+        question = run.cancelQuestion();
+      },
+      [&](RunProgressDialog& run) {
+        if (question == nullptr || !question->isVisible()) return true;
+        const QString elapsed = run.elapsed()->text();
+        if (!shownBehindTheQuestion.contains(elapsed)) shownBehindTheQuestion << elapsed;
+        return shownBehindTheQuestion.size() >= 3;
+      });
+  EXPECT_GE(shownBehindTheQuestion.size(), 3) << "the elapsed time kept changing";
+  EXPECT_TRUE(question.isNull()) << "the question went with the window";
+  EXPECT_EQ(document->project().RegionsCOD().back()->name, "ctrl.cod") << "the run ended as it would have";
   EXPECT_TRUE(platform->messages.empty());
+  EXPECT_TRUE(platform->errors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, RunWindowCloseTest, ::testing::Values(CloseBy::Escape, CloseBy::CloseBox),

@@ -131,7 +131,8 @@ TEST_F(TableWindowTest, DisplayShowsTheWidenedRegionAndStopsWithoutProject) {
 TEST_F(TableWindowTest, UnreadableFileLeavesAnEmptyTable) {
   TableWindow* table =
       workbench->openTable(scratch.path() + "absent.cod", TableKind::COD, &document->project());
-  EXPECT_EQ(platform->messages.back(), "Couldn't open source file!");
+  ASSERT_FALSE(platform->errors.empty());
+  EXPECT_EQ(platform->errors.back(), "Couldn't open source file!\n" + scratch.path() + "absent.cod");
   EXPECT_EQ(table->view()->model()->rowCount(), 0);
 }
 

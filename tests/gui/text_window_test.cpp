@@ -65,7 +65,8 @@ TEST_F(TextWindowTest, DisplayFileOfAMatrixShowsItReadOnlyInTheWorkbench) {
 TEST_F(TextWindowTest, AnUnreadableMatrixOpensNoWindow) {
   const auto windows = window().mdiArea()->subWindowList().size();
   EXPECT_EQ(workbench->openTextWindow(scratch.path() + "gone.mat"), nullptr);
-  EXPECT_EQ(platform->messages, std::vector<std::string>{"Couldn't open source file!"});
+  EXPECT_EQ(platform->errors,
+            std::vector<std::string>{"Couldn't open source file!\n" + scratch.path() + "gone.mat"});
   EXPECT_EQ(window().mdiArea()->subWindowList().size(), windows);
 }
 

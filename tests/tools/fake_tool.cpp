@@ -21,8 +21,14 @@
 //   outputs=-o,-out     options whose next argument is a file to create
 //   output_extensions=.cod,.bed
 //                       every argument ending with one of these is created
+//   companions=_F.bar,_R.bar
+//                       beside every output above, files named by it and
+//                       each of these suffixes are created too
+//   create=PATH         one more file to create, as a tool that reads its
+//                       outputs from an argument file does; repeat the key
 //   stdout=TEXT         one line for standard output; repeat the key for
 //   stderr=TEXT           more lines, printed in order
+//   stdout_last=TEXT    lines for standard output after those of stderr
 //   wait_for=PATH       after printing, wait until this file exists (at most
 //                       a minute) before exiting; a relative path is taken
 //                       from its folder. Keeps a run going while a test acts.
@@ -218,11 +224,19 @@ int main(int argc, char** argv) {
   if (log.front() != '/') log = self.folder + log;
   AppendRecord(log, fields);
 
-  for (const std::string& output : OutputsNamed(settings, arguments)) {
+  std::vector<std::string> outputs = OutputsNamed(settings, arguments);
+  const std::size_t named = outputs.size();
+  for (const std::string& suffix : List(Setting(settings, "companions", ""))) {
+    for (std::size_t i = 0; i < named; ++i) outputs.push_back(outputs[i] + suffix);
+  }
+  const auto [firstCreated, lastCreated] = settings.equal_range("create");
+  for (auto it = firstCreated; it != lastCreated; ++it) outputs.push_back(it->second);
+  for (const std::string& output : outputs) {
     std::ofstream(output, std::ios::binary) << self.name << " output\n";
   }
   PrintLines(settings, "stdout", stdout);
   PrintLines(settings, "stderr", stderr);
+  PrintLines(settings, "stdout_last", stdout);
   WaitForFile(self, Setting(settings, "wait_for", ""));
   Misbehave(settings);
 

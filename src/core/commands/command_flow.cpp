@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "commands/output_check.h"
+#include "commands/workspace_guard.h"
 #include "platform.h"
 #include "project/dialog_support.h"
 #include "project/item_lists.h"
@@ -125,6 +127,7 @@ void ExchangeSettings(const Command& command, Form& form, CKorvanProject& projec
 
 std::optional<std::string> ConfirmForm(Command& command, Form& form, const CommandContext& context,
                                        std::optional<int> shownPage) {
+  if (auto message = WritesOverWorkspace(form, context.project)) return message;
   if (shownPage) {
     if (auto message = command.LeavePage(*shownPage, form, context)) return message;
   } else {
@@ -151,7 +154,7 @@ CommandOutcome RunCommandFlow(Command& command, const CommandContext& context,
   CommandOutcome outcome = CommandOutcome::Cancelled;
   if (dialog(command, form)) {
     context.project.clearRunFailed();
-    command.Execute(context);
+    ExecuteCheckingOutputs(command, context);
     outcome = context.project.runFailed() ? CommandOutcome::ToolFailed : CommandOutcome::Done;
   }
   context.platform.refreshViews(context.project);

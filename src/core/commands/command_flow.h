@@ -22,7 +22,8 @@ inline constexpr const char* kNoDefaultGenome =
 // shows the guard's message and opens with empty lists.
 Form PrepareForm(Command& command, const CommandContext& context);
 
-// OK: the checks in order; when they pass, the settings are stored. A
+// OK: the checks in order; when they pass, the settings are stored. Before
+// the command's own checks, no output may write over the workspace file. A
 // property sheet first leaves the page it shows; without a shown page
 // (korvan-cli shows none) every page is left in tab order.
 std::optional<std::string> ConfirmForm(Command& command, Form& form, const CommandContext& context,

@@ -5,11 +5,14 @@
 
 #include "fileio/atomic_file.h"
 #include "platform.h"
+#include "source_file_error.h"
 #include "text/text.h"
 
 namespace korvan {
 
 namespace {
+
+constexpr const char* kCsstatFileName = "csstat.txt";
 
 // The counted lines: neither empty nor a "#" comment.
 std::vector<double> CountedValues(const std::string& text) {
@@ -24,8 +27,8 @@ std::vector<double> CountedValues(const std::string& text) {
 
 int CsstatCutoff(const std::string& conservationFolder, double topPercent, Platform& platform) {
   std::string text;
-  if (!ReadWholeFile(conservationFolder + "csstat.txt", text)) {
-    platform.message("Couldn't open source file!");
+  if (!ReadWholeFile(conservationFolder + kCsstatFileName, text)) {
+    ReportCannotOpenSource(platform, conservationFolder + kCsstatFileName);
     return 0;
   }
   const std::vector<double> values = CountedValues(text);

@@ -59,6 +59,9 @@ struct Field {
   std::string unit;                  // text after a numeric box ("bp")
   ItemQuery query = nullptr;         // source pair, item list, item
   Picker picker;                     // paths, and the external side of a source pair
+  // An output path that also names other files the command writes: the
+  // path with each of these appended ("BASE" writing "BASE.kvs" too).
+  std::vector<std::string> alsoWrites;
   std::string enabledByCheck;        // key of the check box that enables this field
   bool multiLine = false;            // a text box of several lines
   // Key of the radio group whose choice enabledByChoice enables this field.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform.h"
+#include "project/held_outputs.h"
 
 namespace korvan {
 

@@ -3,6 +3,7 @@
 // current item, the project's options and its settings file, and every
 // operation that changes the item tree.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace korvan {
 
 class Platform;
+struct HeldOutputs;
 
 // Results of adding an item to a category.
 enum AddResult { kAddRefused = 0, kAdded = 1, kAlreadyPresent = 2 };
@@ -75,6 +77,7 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   void SortCategory(CItemVec& container);
 
   // --- Loading ---
+  // While outputs are held the item waits, and the result is kAdded.
   AddResult AddOutputItem(TypeCode type, int removable, const std::string& name,
                           const std::string& path);
   AddResult AddOutputItem(TypeCode type, int removable, int makeDefault, const std::string& name,
@@ -94,6 +97,18 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   // project never saved).
   std::string PickerFolder() const;
   void RememberPickedFile(const std::string& path);
+
+  // --- A command's outputs ---
+  // From now until they are added or dropped, what AddOutputItem and
+  // MergeWorkspace would add is held back, so that a run whose files turn
+  // out to be missing adds nothing and makes nothing the default.
+  void HoldOutputs();
+  // The files the held outputs need that do not exist, each once in the
+  // order met: every workspace file to merge, and every file an item names.
+  std::vector<std::string> MissingHeldFiles() const;
+  // Adds the held items as they would have been added at once.
+  void AddHeldOutputs();
+  void DropHeldOutputs();
 
   // --- Workspace file ---
   bool OpenWorkspace(const std::string& path);
@@ -124,6 +139,12 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   void ProcessSections(const IniDocument& ini);
   void ProcessSection(const IniDocument::SectionRef& section);
   void ForgetDefaultsOf(const CItem* removed);
+  // How an item joins the project once it may.
+  using Joining = std::function<AddResult(std::unique_ptr<CItem>)>;
+  // Joins the item now, or holds it while outputs are held.
+  AddResult Admit(std::unique_ptr<CItem> item, Joining join);
+  // A workspace file merged while outputs are held.
+  void HoldMerge(const std::string& path);
 
   Platform& platform_;
   ProjectSettingsFile settings_;
@@ -134,6 +155,7 @@ class CKorvanProject : public CItemVec, public CDialogSupport {
   CItem* currentItem_ = nullptr;
   bool runFailed_ = false;
   std::string lastPickedFolder_;
+  std::unique_ptr<HeldOutputs> held_;
 };
 
 // True when the item is the tree itself or lies anywhere inside it.

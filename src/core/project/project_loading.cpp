@@ -12,12 +12,7 @@ namespace korvan {
 
 AddResult CKorvanProject::AddOutputItem(TypeCode type, int removable, const std::string& name,
                                         const std::string& path) {
-  auto item = std::make_unique<CItem>(type, name);
-  item->filePath = path;
-  item->removable = removable;
-  const AddResult result = AddItem(std::move(item));
-  if (result == kAddRefused) platform_.message(msg::kCannotAddItem);
-  return result;
+  return AddOutputItem(type, removable, 0, name, path);
 }
 
 AddResult CKorvanProject::AddOutputItem(TypeCode type, int removable, int makeDefault,
@@ -25,13 +20,15 @@ AddResult CKorvanProject::AddOutputItem(TypeCode type, int removable, int makeDe
   auto item = std::make_unique<CItem>(type, name);
   item->filePath = path;
   item->removable = removable;
-  CItem* added = item.get();
-  const AddResult result = AddItem(std::move(item));
-  if (result == kAddRefused) platform_.message(msg::kCannotAddItem);
-  if (result == kAdded && makeDefault == 1 && type == types::BROWSERINI) {
-    SetDefaultBrowserSession(added);
-  }
-  return result;
+  return Admit(std::move(item), [this, makeDefault](std::unique_ptr<CItem> joining) {
+    CItem* added = joining.get();
+    const AddResult result = AddItem(std::move(joining));
+    if (result == kAddRefused) platform_.message(msg::kCannotAddItem);
+    if (result == kAdded && makeDefault == 1 && added->type == types::BROWSERINI) {
+      SetDefaultBrowserSession(added);
+    }
+    return result;
+  });
 }
 
 std::string CKorvanProject::PickerFolder() const {

@@ -37,11 +37,13 @@ void CKorvanProject::ProcessSection(const IniDocument::SectionRef& ref) {
     auto database = std::make_unique<CGenomeDatabaseItem>();
     if (!ReadGenomeDatabase(source, *database, false, platform_)) return;
     database->removable = 1;
-    CGenomeDatabaseItem* added = database.get();
-    const bool isDefault = database->defaultFlag == 1;
-    if (AddItemToCategory(std::move(database), categoryIndex) == kAdded && isDefault) {
-      SetDefaultGenome(added);
-    }
+    Admit(std::move(database), [this, categoryIndex](std::unique_ptr<CItem> joining) {
+      auto* added = static_cast<CGenomeDatabaseItem*>(joining.get());
+      const bool isDefault = added->defaultFlag == 1;
+      const AddResult result = AddItemToCategory(std::move(joining), categoryIndex);
+      if (result == kAdded && isDefault) SetDefaultGenome(added);
+      return result;
+    });
     return;
   }
   if (code == types::AFFYTILINGEXP || code == types::BARTILINGEXP) {
@@ -53,21 +55,27 @@ void CKorvanProject::ProcessSection(const IniDocument::SectionRef& ref) {
     }
     if (dataset) {
       dataset->removable = 1;
-      AddItemToCategory(std::move(dataset), categoryIndex);
+      Admit(std::move(dataset), [this, categoryIndex](std::unique_ptr<CItem> joining) {
+        return AddItemToCategory(std::move(joining), categoryIndex);
+      });
     }
     return;
   }
 
   auto item = ReadPlainItem(source, platform_);
   if (!item) return;
-  CItem* added = item.get();
-  if (AddItemToCategory(std::move(item), categoryIndex) != kAdded) return;
-  if (added->type == types::BROWSERINI && categoryIndex == category::BrowserSessions &&
-      added->defaultFlag == 1) {
-    SetDefaultBrowserSession(added);
-  } else {
-    added->defaultFlag = 0;
-  }
+  Admit(std::move(item), [this, categoryIndex](std::unique_ptr<CItem> joining) {
+    CItem* added = joining.get();
+    const AddResult result = AddItemToCategory(std::move(joining), categoryIndex);
+    if (result != kAdded) return result;
+    if (added->type == types::BROWSERINI && categoryIndex == category::BrowserSessions &&
+        added->defaultFlag == 1) {
+      SetDefaultBrowserSession(added);
+    } else {
+      added->defaultFlag = 0;
+    }
+    return result;
+  });
 }
 
 bool CKorvanProject::OpenWorkspace(const std::string& path) {
@@ -94,6 +102,13 @@ bool CKorvanProject::OpenWorkspace(const std::string& path, const IniDocument& i
 }
 
 void CKorvanProject::MergeWorkspace(const std::string& path) {
+  if (held_) {
+    // A tool's result: the file must be there, and it changes the project
+    // only once its items join.
+    HoldMerge(path);
+    if (const auto ini = IniDocument::Load(path)) ProcessSections(*ini);
+    return;
+  }
   setModified();
   if (const auto ini = IniDocument::Load(path)) ProcessSections(*ini);
   platform_.refreshViews(*this);

@@ -68,6 +68,10 @@ StartedProcess StartProcess(const ProcessRequest& request) {
       return started;
     }
     posix_spawn_file_actions_adddup2(actions.get(), stdoutFd, STDOUT_FILENO);
+    // One open file for both streams: one offset, so their lines keep order.
+    posix_spawn_file_actions_adddup2(actions.get(), stdoutFd, STDERR_FILENO);
+  } else if (request.stdoutToStderr) {
+    posix_spawn_file_actions_adddup2(actions.get(), STDERR_FILENO, STDOUT_FILENO);
   }
   if (!request.folder.empty()) {
     const int failure = kCanChangeFolder ? AddChdir(actions.get(), request.folder.c_str()) : ENOSYS;

@@ -19,9 +19,13 @@ struct ProcessRequest {
   std::vector<std::string> arguments;
   // Working folder of the child; empty: the parent's current folder.
   std::string folder;
-  // File that receives the child's standard output; empty: inherited.
-  // Standard error is always inherited.
+  // File that receives the child's standard output and standard error,
+  // interleaved as written, so a tool's complaint lands beside what it
+  // printed; empty: both inherited.
   std::string stdoutPath;
+  // Without such a file, the child's standard output goes to the parent's
+  // standard error: for a parent whose standard output holds a document.
+  bool stdoutToStderr = false;
   // Starts the child as the leader of a process group of its own, so that
   // it can be ended together with the programs it starts.
   bool ownProcessGroup = false;

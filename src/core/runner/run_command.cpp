@@ -40,11 +40,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The output block and the failure message of a run that started: both come
-// from the capture file, and only when the log and the capture file open.
+// The output block of a run that started, which is also what its failure
+// box shows: both come from the capture file, and only when the log and the
+// capture file open.
 std::string RecordCapturedOutput(const std::string& capturePath, const std::string& logPath) {
   const auto lines = ReadTextLinesExcerpt(capturePath);
-  if (!lines || !AppendLogOutputBlock(logPath, *lines)) return kCommandFailedMessage;
+  if (!lines || !AppendLogOutputBlock(logPath, *lines)) return {};
   return JoinLines(*lines);
 }
 
@@ -76,6 +77,10 @@ std::string ToolNotInstalledText(const std::string& tool, const std::string& too
   return Sprintf(kToolNotInstalled, tool.c_str(), ToolFolderInSentence(toolFolder).c_str());
 }
 
+std::string CommandFailedText(int status, const std::string& tool) {
+  return Sprintf(kCommandFailed, status, tool.c_str());
+}
+
 std::string WorkingFolderRemovedMessage(const std::string& folder) {
   return "The working folder " + folder + " was removed while the command ran";
 }
@@ -98,7 +103,11 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
   const std::string shownFolder = folder.empty() ? CurrentFolder() : folder;
   ProcessRequest request;
   request.arguments = SplitCommandLine(command);
-  if (capture) request.stdoutPath = capturePath;
+  if (capture) {
+    request.stdoutPath = capturePath;
+  } else {
+    request.stdoutToStderr = platform.toolOutputToStandardError();
+  }
   ProcessOutcome outcome;
   bool cancelled = false;
   if (auto monitor = platform.WatchRun(command)) {
@@ -111,34 +120,33 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
 
   if (folderBefore && IdentityOf(workingFolder) != folderBefore) {
     // Its log and captured output went with it, and so may the outputs.
-    platform.message(WorkingFolderRemovedMessage(shownFolder));
+    platform.error(WorkingFolderRemovedMessage(shownFolder));
     return outcome.status != 0 ? outcome.status : kWorkingFolderRemovedStatus;
   }
-  std::string failureMessage;
   if (cancelled) {
-    // The person ended it: the log says so, and no message repeats it.
+    // The person ended it: the log says so, and so does the window.
     RecordCapturedOutput(capturePath, logPath);
     AppendLogOutputBlock(logPath, {kCommandCancelledMessage});
+    platform.message(kRunCancelledMessage);
     return outcome.status;
   }
   if (!outcome.startError.empty()) {
     // Reported as if the tool had printed it, so the log explains the failure.
     AppendLogOutputBlock(logPath, {outcome.startError});
-    failureMessage = outcome.startError + "\n";
-  } else if (capture) {
-    failureMessage = RecordCapturedOutput(capturePath, logPath);
-  } else {
-    failureMessage = kCommandFailedMessage;
+    const std::string program = request.arguments.empty() ? std::string() : request.arguments.front();
+    if (ToolMissing(program)) {
+      // The person needs to know what to install, not what the system said.
+      platform.error(ToolNotInstalledText(FileNameOf(program), FolderOf(program)) +
+                     kToolsInstalledSeparately);
+    } else {
+      platform.error(outcome.startError);
+    }
+    return outcome.status;
   }
-
-  if (!outcome.startError.empty() && !request.arguments.empty() &&
-      ToolMissing(request.arguments.front())) {
-    // The person needs to know what to install, not what the system said.
-    const std::string& program = request.arguments.front();
-    platform.error(ToolNotInstalledText(FileNameOf(program), FolderOf(program)) +
-                   kToolsInstalledSeparately);
-  } else if (outcome.status != 0) {
-    platform.message(failureMessage);
+  const std::string captured = capture ? RecordCapturedOutput(capturePath, logPath) : std::string();
+  if (outcome.status != 0) {
+    platform.error(CommandFailedText(outcome.status, FileNameOf(request.arguments.front())) +
+                   (captured.empty() ? "" : "\n" + captured));
   }
   return outcome.status;
 }

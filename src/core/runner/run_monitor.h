@@ -14,7 +14,7 @@ class RunMonitor {
  public:
   virtual ~RunMonitor() = default;
   // Called every few tens of milliseconds while the tool runs, with the
-  // seconds since it started and the standard output captured since the
+  // seconds since it started and the output captured since the
   // last call: only its last kLiveOutputBytes when more came, so a tool that
   // prints faster than a window can show costs no memory. False asks to end
   // the tool.

@@ -86,6 +86,12 @@ WatchedOutcome RunWatched(ProcessRequest request, RunMonitor& monitor) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!monitor.Progress(seconds, tail.Read())) {
+      // The tool may have ended while the person was deciding: its result
+      // stands, as if the request had come a moment later.
+      if (const auto status = ExitStatusIfEnded(started.pid)) {
+        outcome.process.status = *status;
+        return outcome;
+      }
       outcome.cancelled = true;
       outcome.process.status = EndGroup(started.pid);
       // A tool that ignored the request and still exited 0 counts as failed.

@@ -32,7 +32,7 @@ bool TableDocument::load(Platform& platform) {
   loaded_ = false;
   std::string text;
   if (!ReadWholeFile(path_, text)) {
-    platform.message(kCannotOpenSource);
+    ReportCannotOpenSource(platform, path_);
     return false;
   }
   loadText(std::move(text));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "source_file_error.h"
 #include "table/table_cells.h"
 #include "table/table_sorting.h"
 
@@ -17,14 +18,12 @@ namespace korvan {
 
 class CKorvanProject;
 
-inline constexpr const char* kCannotOpenSource = "Couldn't open source file!";
-
 class TableDocument {
  public:
   TableDocument(std::string path, TableKind kind, CKorvanProject* project);
 
-  // Reads the file; on failure shows "Couldn't open source file!" and
-  // leaves an empty table. Any earlier content and sort state is dropped.
+  // Reads the file; on failure shows "Couldn't open source file!" with the
+  // path as an error and leaves an empty table. Any earlier content and sort state is dropped.
   bool load(Platform& platform);
   // The same from text already in memory.
   void loadText(std::string text);

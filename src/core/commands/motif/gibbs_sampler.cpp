@@ -18,6 +18,11 @@ namespace korvan {
 namespace {
 
 constexpr const char* kTool = "gibbs_discover";
+// The files named by the output path: the tool's results as a workspace
+// file, and the two files it reads.
+constexpr const char* kResultsSuffix = ".kvs";
+constexpr const char* kPseudoCountSuffix = ".freqp";
+constexpr const char* kArgumentSuffix = ".arg";
 
 constexpr int kBasicsPage = 0;
 constexpr int kAdvancedPage = 1;
@@ -93,7 +98,8 @@ class GibbsSamplerCommand : public Command {
     Form form;
     form.pages = {"Basics", "Advanced (Optional)"};
     form.Add(FastaSourcePair());
-    form.Add(OutputBox("outFile", "Save Results To"));
+    form.Add(OutputBox("outFile", "Save Results To")).alsoWrites = {kResultsSuffix, kPseudoCountSuffix,
+                                                                   kArgumentSuffix};
 
     const auto advanced = [&form](Field field) -> Field& {
       field.page = kAdvancedPage;
@@ -147,7 +153,7 @@ class GibbsSamplerCommand : public Command {
     const std::string line = Sprintf("\"%s%s\" %s", context.installation.toolFolder.c_str(), kTool,
                                      QuotePath(ArgumentPath()).c_str());
     if (context.project.RunCommand(line, {}, false) != 0) return;
-    context.project.MergeWorkspace(outputPath_ + ".kvs");
+    context.project.MergeWorkspace(outputPath_ + kResultsSuffix);
   }
 
  private:
@@ -189,8 +195,8 @@ class GibbsSamplerCommand : public Command {
     return std::nullopt;
   }
 
-  std::string PseudoCountPath() const { return outputPath_ + ".freqp"; }
-  std::string ArgumentPath() const { return outputPath_ + ".arg"; }
+  std::string PseudoCountPath() const { return outputPath_ + kPseudoCountSuffix; }
+  std::string ArgumentPath() const { return outputPath_ + kArgumentSuffix; }
 
   // The tool reads the paths up to the line end, so they are not quoted.
   std::string ArgumentFile() const {

@@ -5,6 +5,7 @@
 #include "fileio/atomic_file.h"
 #include "paths/paths.h"
 #include "platform.h"
+#include "source_file_error.h"
 #include "text/text.h"
 
 namespace korvan {
@@ -26,7 +27,7 @@ std::string RewriteMotifList(const std::string& listPath, const char* suffix,
   const std::string name = BaseNameOf(listPath) + suffix;
   std::string listText;
   if (!ReadWholeFile(listPath, listText)) {
-    platform.message("Couldn't open source file!");
+    ReportCannotOpenSource(platform, listPath);
   } else if (!WriteFileAtomically(name, RewrittenListText(listText, thresholds))) {
     platform.message("Couldn't open destination file!");
   }

@@ -17,6 +17,7 @@ namespace korvan {
 namespace {
 
 constexpr const char* kTool = "array_import";
+constexpr const char* kDatasetFileSuffix = ".kvs";
 
 enum Page { Basics, Advanced };
 
@@ -36,7 +37,8 @@ class ImportAffyCommand : public Command {
     Form form;
     form.pages = {"Basics", "Advanced (Optional)"};
     form.Add(DatasetChoice("Choose Tiling Array Dataset", &CKorvanProject::AffyDatasets));
-    form.Add(OutputBox("OutputBase", "Save To"));
+    form.Add(OutputBox("OutputBase", "Save To")).alsoWrites = {kDatasetFileSuffix,
+                                                               kArgumentFileSuffix};
     for (Field field : {CheckBox("RemoveMasked", "Remove masked cells", false),
                         CheckBox("RemoveOutliers", "Remove outlier cells", false),
                         CheckBox("Normalize", "Apply quantile normalization", true)}) {
@@ -85,7 +87,7 @@ class ImportAffyCommand : public Command {
   }
 
   void Execute(const CommandContext& context) override {
-    const std::string datasetFile = output_.path + ".kvs";
+    const std::string datasetFile = output_.path + kDatasetFileSuffix;
     if (!WriteRunFiles(context, {{output_.ArgumentFile(), arguments_, kCannotWriteArguments},
                                  {datasetFile, DatasetText(), kCannotWriteArguments}})) {
       return;

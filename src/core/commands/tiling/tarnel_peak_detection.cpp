@@ -21,6 +21,10 @@ namespace korvan {
 namespace {
 
 constexpr const char* kTool = "array_peaks";
+constexpr const char* kRegionsSuffix = "_all.cod";
+
+// The signal files of a run as a workspace file, by the statistic's name.
+std::string SignalListSuffix(const std::string& statistic) { return "_" + statistic + ".kvs"; }
 
 enum Page { Basics, PrePost, Advanced };
 enum Comparison { OneSample, TwoSample, MultipleSample };
@@ -84,7 +88,8 @@ class TarnelPeakDetectionCommand : public Command {
                          "Multiple Sample Comparison"},
                         TwoSample));
     form.Add(TextBox("Pattern", "4. Look for the Following Pattern", "1>2"));
-    form.Add(OutputBox("OutputBase", "5. Save Results to"));
+    form.Add(OutputBox("OutputBase", "5. Save Results to")).alsoWrites = {
+        SignalListSuffix("hmm"), SignalListSuffix("ma"), kRegionsSuffix, kArgumentFileSuffix};
 
     for (Field field :
          {Labelled(RadioGroup("Masking", {}, {"No", "Yes"}, 0),
@@ -205,7 +210,7 @@ class TarnelPeakDetectionCommand : public Command {
 
   void Execute(const CommandContext& context) override {
     const std::string session = context.installation.sessionsFolder + output_.title + ".ini";
-    const std::string signalList = output_.path + "_" + statistic_ + ".kvs";
+    const std::string signalList = output_.path + SignalListSuffix(statistic_);
     if (!WriteRunFiles(
             context,
             {{output_.ArgumentFile(), arguments_, kCannotWriteArguments},
@@ -222,7 +227,7 @@ class TarnelPeakDetectionCommand : public Command {
 
     CKorvanProject& project = context.project;
     project.AddOutputItem(types::BROWSERINI, 1, 1, FileNameOf(session), session);
-    const std::string regions = output_.path + "_all.cod";
+    const std::string regions = output_.path + kRegionsSuffix;
     project.AddOutputItem(types::COD, 1, FileNameOf(regions), regions);
     context.platform.openTable(regions, TableKind::COD, project);
     project.MergeWorkspace(signalList);

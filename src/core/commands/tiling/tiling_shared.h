@@ -34,12 +34,14 @@ Field DatasetChoice(std::string group, ItemQuery query);
 void ReportEmptyDatasetChoice(const Field& choice, Platform& platform);
 
 // What follows from the output base path P.
+inline constexpr const char* kArgumentFileSuffix = "_arg.txt";
+
 struct OutputBase {
   std::string path;    // P
   std::string title;   // the file name part of P, all of P without a folder
   std::string folder;  // the folder of P with its separator; empty without one
 
-  std::string ArgumentFile() const { return path + "_arg.txt"; }
+  std::string ArgumentFile() const { return path + kArgumentFileSuffix; }
 };
 OutputBase OutputBaseOf(const std::string& path);
 
