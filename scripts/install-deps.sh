@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev
   libcpp-httplib-dev
-  libcurl4-openssl-dev
+  libcurl4-gnutls-dev
   libssl-dev
   nlohmann-json3-dev
   zlib1g-dev libhts-dev

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix, lays the demo out in it as
+# scripts/run.sh does (its genome built by the installed seqdb_build) and
+# runs the region, sequence and read commands through korvan-cli with the
+# installed korvan-tools, as the window runs them; each result is compared
+# byte for byte with the one kept in EXPECTED.
+# Usage: demo_tools_test.sh CMAKE BUILD_FOLDER SOURCE_FOLDER EXPECTED [--update]
+set -euo pipefail
+cmake=$1 build=$2 source=$3 expected=$4 update=${5:-}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$scratch/prefix
+install=$prefix/lib/korvan
+"$cmake" --install "$build" --prefix "$prefix" > "$scratch/install.log"
+"$source/scripts/lay-out-demo.sh" "$install" "$install/browser/wwwroot/sessions"
+echo "Korvan=$install" > "$install/Korvan.ini"
+
+demo=$install/demo
+cd "$demo"
+k() { HOME="$scratch" XDG_DATA_HOME="$scratch/data" "$install/korvan-cli" -w demo.kvs "$@" > "$scratch/run.out" 2>&1 ||
+        fail "korvan-cli $*: $(cat "$scratch/run.out")"; }
+
+k run bed-cod Input=@regions.bed OutFile="$demo/regions.cod"
+k run extend-regions Genome=demo_genome RegionFile=@peaks.cod OutputFile="$demo/peaks_ext.cod" \
+    LeftExtension=500 RightExtension=200 "Definition=5'/3' as Determined by Strand Information"
+k run get-region-overlap-summary OutputFile="$demo/overlap" MinOverlap=0.5 \
+    "ExternalFiles=$demo/peaks.cod $demo/peaks_ext.cod $demo/regions.cod"
+k run get-sequence RegionFile=@peaks_ext.cod OutputFile="$demo/peaks_ext.fa" Genome=demo_genome \
+    "Strand=Based on the coordinate file" ExtendedName=1
+k run sam-aln InputPath="$demo/reads.sam" OutputPath="$demo/reads.aln"
+
+# The overlap table names the files it read, which lie in this run's scratch folder.
+sed -i "s|$demo/|DEMO/|g" overlap.counts
+for file in regions.cod peaks_ext.cod overlap.counts overlap.overlap1 peaks_ext.fa reads.aln; do
+  if [ "$update" = --update ]; then
+    cp "$file" "$expected/$file"
+  else
+    cmp "$file" "$expected/$file" || fail "$file differs from $expected/$file"
+  fi
+done
+echo "demo tools test passed"
