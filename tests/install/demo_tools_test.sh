@@ -6,7 +6,7 @@
 # byte for byte with the one kept in EXPECTED.
 # Usage: demo_tools_test.sh CMAKE BUILD_FOLDER SOURCE_FOLDER EXPECTED [--update]
 set -euo pipefail
-cmake=$1 build=$2 source=$3 expected=$4 update=${5:-}
+cmake=$1 build=$(realpath "$2") source=$(realpath "$3") expected=$(realpath "$4") update=${5:-}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
