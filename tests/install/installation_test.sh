@@ -60,7 +60,10 @@ fi
 home=$scratch/home
 mkdir -p "$home"
 cp "$fake_tool" "$folder/bin/reads_peaks"
-printf 'log=%s\n' "$home/tools.log" > "$folder/bin/fake_tool.conf"
+# It makes the files the peak detection adds, as the real tool would.
+{ printf 'log=%s\n' "$home/tools.log"
+  for file in run1.bar run1_F.bar run1_R.bar run1.cod; do printf 'create=%s\n' "$home/$file"; done
+} > "$folder/bin/fake_tool.conf"
 printf 'BAR\n' > "$home/sample.bar"
 cp "$fixtures/regions.bed" "$fixtures/reads.bam" "$home/"
 chmod -R a-w "$prefix"
