@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "conversion/conversion_tools.h"
+#include "reads/reads_tools.h"
 #include "regions/region_tools.h"
 #include "sequence/sequence_tools.h"
 #include "sorting/sorting_tools.h"
@@ -13,6 +14,7 @@ const std::vector<Tool>& AllTools() {
       ReadsFromSamTool(),   ReadsFromElandTool(), ReadsFromIlluminaTool(),
       TilingSortTool(),     AlignmentSortTool(),  ExtendRegionsTool(),    RegionOverlapTool(),
       SequenceDatabaseBuildTool(), SequenceFetchTool(), SequenceFetchScoresTool(),
+      ReadsToSignalTool(),  ReadsShiftSignalTool(),
   };
   return tools;
 }

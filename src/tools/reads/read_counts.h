@@ -1,0 +1,38 @@
+#pragma once
+// Reads counted per 5' end and strand, chromosome by chromosome in the order
+// they first appear, and the BAR files made from the counts. A read BAR
+// holds per chromosome the counts of both strands, then the same chromosome
+// tagged strand "+" and then "-", so the reads can be split or moved later.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formats/bar.h"
+
+namespace korvan::tools {
+
+struct ChromosomeCounts {
+  std::string name;
+  std::string group, version;  // carried over from a BAR read back
+  std::map<std::int32_t, double> forward, reverse;
+};
+
+class ReadCounts {
+ public:
+  // COUNT reads whose 5' end is POS on STRAND ('+' or '-').
+  void Add(const std::string& chromosome, std::int32_t pos, char strand, double count);
+  ChromosomeCounts& Chromosome(const std::string& name);
+  const std::vector<ChromosomeCounts>& chromosomes() const { return chromosomes_; }
+
+  formats::BarFile ReadBar() const;
+  // One strand only, chromosomes without reads on it left out.
+  formats::BarFile StrandBar(char strand) const;
+
+ private:
+  std::vector<ChromosomeCounts> chromosomes_;
+  std::map<std::string, std::size_t> index_;
+};
+
+}  // namespace korvan::tools
