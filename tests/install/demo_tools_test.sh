@@ -31,10 +31,14 @@ k run get-region-overlap-summary OutputFile="$demo/overlap" MinOverlap=0.5 \
 k run get-sequence RegionFile=@peaks_ext.cod OutputFile="$demo/peaks_ext.fa" Genome=demo_genome \
     "Strand=Based on the coordinate file" ExtendedName=1
 k run sam-aln InputPath="$demo/reads.sam" OutputPath="$demo/reads.aln"
+k run alignment-bar InputFile="$demo/reads.aln"
+k run shift-alignment InputFile="$demo/reads.aln.sort.bar" Offset=75
 
 # The overlap table names the files it read, which lie in this run's scratch folder.
 sed -i "s|$demo/|DEMO/|g" overlap.counts
-for file in regions.cod peaks_ext.cod overlap.counts overlap.overlap1 peaks_ext.fa reads.aln; do
+for file in regions.cod peaks_ext.cod overlap.counts overlap.overlap1 peaks_ext.fa reads.aln \
+            reads.aln.sort reads.aln.sort.bar reads.aln.sort.bar_F.bar reads.aln.sort.bar_R.bar \
+            reads.aln.sort.bar_C.bar; do
   if [ "$update" = --update ]; then
     cp "$file" "$expected/$file"
   else
