@@ -105,7 +105,8 @@ void Run(const ParsedOptions& options) {
   if (oneSided != 0 && oneSided != 1) throw UsageError("option -t takes 0 (two-sided) or 1 (one-sided)");
   test.twoSided = oneSided == 0;
   test.minReads = static_cast<double>(IntegerOption(options, "m", 10));
-  test.widen = PositiveOption(options, "e", 1);
+  // The workbench leaves -e out when the multiplier equals W, so W it is then.
+  test.widen = PositiveOption(options, "e", run.width);
   const std::string tablePath = options.value("f");
   const FdrTable table = ReadFdrTable(tablePath);
   Inputs inputs{ReadBar(CountedReadsPath(run.input, run.shifted)),
@@ -206,7 +207,7 @@ Tool ReadsPeaks2sTool() {
       {"t", "0|1", "1: one-sided test, sample above control; 0: two-sided (1)"},
       {"m", "N", "test only windows with at least N reads in both samples together (10)"},
       {"p", "P0", "the sample's share of the reads under the null; 0: from the library sizes (0.5)"},
-      {"e", "N", "count the control in windows N times as wide, scaled back (1)"}};
+      {"e", "N", "count the control in windows N times as wide (W when left out)"}};
   for (auto& option : PeakRunOptions()) syntax.push_back(option);
   return {"reads_peaks_2s", "sample and control read BARs -> peaks TITLE.cod and window signals", {syntax}, Run};
 }
