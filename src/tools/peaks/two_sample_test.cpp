@@ -6,6 +6,14 @@
 
 namespace korvan::tools {
 
+namespace {
+
+// The background with the higher rate: a local bump of the control is not
+// averaged away by the wide window, and the wide window steadies the rest.
+Background Busier(const Background& a, const Background& b) { return a.perWindow() >= b.perWindow() ? a : b; }
+
+}  // namespace
+
 ChromosomePair::ChromosomePair(StrandReads sample, StrandReads control, const WindowGrid& grid)
     : grid_(grid),
       sample_(std::move(sample)),
@@ -19,22 +27,28 @@ ChromosomePair::ChromosomePair(StrandReads sample, StrandReads control, const Wi
 
 Background ChromosomePair::WindowBackground(std::int64_t k, std::int64_t widen, bool swapped) const {
   const auto& windows = swapped ? sampleWindows_ : controlWindows_;
-  if (widen <= 1) return {windows.both(static_cast<std::size_t>(k)), 1.0};
+  const Background own{windows.both(static_cast<std::size_t>(k)), 1.0};
+  if (widen <= 1) return own;
   const auto [first, last] = grid_.widenedBins(k, widen);
   const BinnedReads& forward = swapped ? sampleForward_ : controlForward_;
   const BinnedReads& reverse = swapped ? sampleReverse_ : controlReverse_;
-  return {forward.Sum(first, last) + reverse.Sum(first, last),
-          std::max(1.0, static_cast<double>(last - first) / static_cast<double>(grid_.binsPerWindow()))};
+  const Background wide{forward.Sum(first, last) + reverse.Sum(first, last),
+                        std::max(1.0, static_cast<double>(last - first) / static_cast<double>(grid_.binsPerWindow()))};
+  return Busier(own, wide);
 }
 
 Background ChromosomePair::RegionBackground(std::int64_t start, std::int64_t end, std::int64_t widen,
                                             bool swapped) const {
   const StrandReads& reads = swapped ? sample_ : control_;
+  const auto readsBetween = [&](std::int64_t from, std::int64_t to) {
+    return ReadsBetween(reads.forward, from, to) + ReadsBetween(reads.reverse, from, to);
+  };
+  const Background own{readsBetween(start, end), 1.0};
+  if (widen <= 1) return own;
   const std::int64_t extra = grid_.width() * (widen - 1) / 2;
   const std::int64_t from = std::max<std::int64_t>(1, start - extra);
   const std::int64_t to = end + extra;
-  return {ReadsBetween(reads.forward, from, to) + ReadsBetween(reads.reverse, from, to),
-          static_cast<double>(to - from + 1) / static_cast<double>(end - start + 1)};
+  return Busier(own, {readsBetween(from, to), static_cast<double>(to - from + 1) / static_cast<double>(end - start + 1)});
 }
 
 double NullShare(double p, double span) { return p / (p + (1.0 - p) * span); }

@@ -1,10 +1,13 @@
 #pragma once
 // One chromosome of a two-sample peak detection. Each window's sample
 // reads x are tested against its control reads y: given n = x + y,
-// x ~ Bin(n, p0). With -e the control is counted in the window widened e
-// times about its middle (a steadier local background), and the null share
-// becomes p0 / (p0 + (1 - p0) e), e the widening actually covered at a
-// chromosome's end. Windows with fewer than -m reads in both samples
+// x ~ Bin(n, p0). With -e the control is also counted in the window
+// widened e times about its middle, and the busier of the two (by reads per
+// base) is the background: the wide window steadies it, the window itself
+// keeps a local bump of the control from being averaged away (the local
+// lambda of Zhang et al. 2008). Against the wide window the null share is
+// p0 / (p0 + (1 - p0) e), e the widening actually covered at a chromosome's
+// end. Windows with fewer than -m reads in both samples
 // together are not tested. The same test
 // with the samples swapped (control against sample, 1 - p0) gives the
 // peaks a control would show by chance, from which the peaks' FDR follows.
@@ -46,8 +49,8 @@ class ChromosomePair {
   const StrandReads& control() const { return control_; }
   const StrandWindows& sampleWindows() const { return sampleWindows_; }
   const StrandWindows& controlWindows() const { return controlWindows_; }
-  // The control's (or with SWAPPED the sample's) reads in window k widened,
-  // and how many windows' worth of bases they were counted over.
+  // The control's (or with SWAPPED the sample's) background of window k:
+  // its reads and how many windows' worth of bases they were counted over.
   Background WindowBackground(std::int64_t k, std::int64_t widen, bool swapped) const;
   // The same for the bases START to END, in units of the region's length.
   Background RegionBackground(std::int64_t start, std::int64_t end, std::int64_t widen, bool swapped) const;
