@@ -130,26 +130,31 @@ else echo "skipped: korvan-tools lacks the one-sample tools (reads_window_stats,
 if command -v macs2 > /dev/null; then theirs=1
 else echo "skipped: macs2 is not installed (scripts/install-deps.sh --tools installs Debian's macs)"; fi
 
+# measure RUN LABEL PEAKS TRUTH COMMAND...: times COMMAND as RUN and scores
+# the peak file RUN/PEAKS against TRUTH.
+measure() {
+  local run=$1 label=$2 peaks=$3 truth=$4
+  shift 4
+  echo "running $label"
+  timed "$run" "$@"
+  row "$label" "$run/$peaks" "$truth" "$run.time"
+}
+
 if [ $ours2 = 1 ]; then
-  echo "running korvan two-sample, FDR 0.05"
-  timed ours2 bash -c "two_sample planted ours2 0.05 $p0"
-  row "korvan reads_peaks_2s, FDR 0.05" ours2/peaks.cod planted/truth.bed ours2.time
-  echo "running korvan two-sample on the null data, FDR 0.1"
-  timed null_ours2 bash -c "two_sample null null_ours2 0.1 $p0"
-  row "null: korvan reads_peaks_2s, FDR 0.1" null_ours2/peaks.cod null/truth.bed null_ours2.time
+  measure ours2 "korvan reads_peaks_2s, FDR 0.05" peaks.cod planted/truth.bed \
+    bash -c "two_sample planted ours2 0.05 $p0"
+  measure null_ours2 "null: korvan reads_peaks_2s, FDR 0.1" peaks.cod null/truth.bed \
+    bash -c "two_sample null null_ours2 0.1 $p0"
 fi
 if [ $ours1 = 1 ]; then
-  echo "running korvan one-sample at the suggested cut-off"
-  timed ours1 bash -c "one_sample planted ours1"
-  row "korvan reads_peaks, cut-off $(cat ours1/cutoff)" ours1/peaks.cod planted/truth.bed ours1.time
+  measure ours1 "korvan reads_peaks, suggested cut-off" peaks.cod planted/truth.bed \
+    bash -c "one_sample planted ours1"
+  echo "  the suggested cut-off: $(cat ours1/cutoff) reads a window"
 fi
 if [ $theirs = 1 ]; then
-  echo "running macs2 callpeak, q 0.05"
-  timed macs2 bash -c "macs planted macs2 0.05"
-  row "macs2 callpeak, q 0.05" macs2/macs_peaks.narrowPeak planted/truth.bed macs2.time
-  echo "running macs2 callpeak on the null data, q 0.1"
-  timed null_macs2 bash -c "macs null null_macs2 0.1"
-  row "null: macs2 callpeak, q 0.1" null_macs2/macs_peaks.narrowPeak null/truth.bed null_macs2.time
+  measure macs2 "macs2 callpeak, q 0.05" macs_peaks.narrowPeak planted/truth.bed bash -c "macs planted macs2 0.05"
+  measure null_macs2 "null: macs2 callpeak, q 0.1" macs_peaks.narrowPeak null/truth.bed \
+    bash -c "macs null null_macs2 0.1"
 fi
 
 echo
