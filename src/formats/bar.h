@@ -40,5 +40,9 @@ BarFile ParseBar(const std::string& name, std::string_view bytes);
 class FileWriter;
 // Version 2.0, two columns int32 position + float32 value.
 void WriteBar(FileWriter& out, const BarFile& bar);
+// The same in steps, for a file written a sequence at a time: the header
+// announces SEQUENCES, and exactly that many must follow.
+void WriteBarHeader(FileWriter& out, std::int32_t sequences, const BarTags& tags);
+void WriteBarSequence(FileWriter& out, const BarSequence& sequence);
 
 }  // namespace korvan::formats

@@ -45,8 +45,12 @@ std::vector<std::string> ReadChromosomeNames(const std::string& path) {
 }
 
 std::vector<Chromosome> ReadChromosomes(const std::string& folder) {
-  const auto names = ReadChromosomeNames(InFolder(folder, kChromosomeListFile));
-  LineReader lines(InFolder(folder, kChromosomeLengthFile));
+  return ReadChromosomes(InFolder(folder, kChromosomeListFile), InFolder(folder, kChromosomeLengthFile));
+}
+
+std::vector<Chromosome> ReadChromosomes(const std::string& listPath, const std::string& lengthPath) {
+  const auto names = ReadChromosomeNames(listPath);
+  LineReader lines(lengthPath);
   std::vector<Chromosome> chromosomes;
   std::string_view line;
   while (lines.Next(line)) {

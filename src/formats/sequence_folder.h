@@ -32,6 +32,8 @@ std::vector<std::string> ReadChromosomeNames(const std::string& path);
 // chrlist.txt and chrlen.txt of FOLDER together; lengths that are no
 // number, negative, or a count that differs from the names throw.
 std::vector<Chromosome> ReadChromosomes(const std::string& folder);
+// The same from a list and a length file given apart.
+std::vector<Chromosome> ReadChromosomes(const std::string& listPath, const std::string& lengthPath);
 
 class FileWriter;
 void WriteChromosomeNames(FileWriter& out, const std::vector<Chromosome>& chromosomes);

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "formats/fields.h"
 
@@ -77,6 +78,15 @@ std::int64_t IntegerOption(const ParsedOptions& options, const std::string& name
   std::int64_t number = 0;
   if (!formats::ParseInt(options.value(name), number)) {
     throw UsageError("option -" + name + " needs a whole number, not \"" + options.value(name) + "\"");
+  }
+  return number;
+}
+
+double RealOption(const ParsedOptions& options, const std::string& name, double fallback) {
+  if (!options.has(name)) return fallback;
+  double number = 0;
+  if (!formats::ParseDouble(options.value(name), number) || !std::isfinite(number)) {
+    throw UsageError("option -" + name + " needs a number, not \"" + options.value(name) + "\"");
   }
   return number;
 }

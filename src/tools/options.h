@@ -61,6 +61,10 @@ ParsedOptions ParseOptions(const ToolSyntax& syntax, const std::vector<std::stri
 std::int64_t IntegerOption(const ParsedOptions& options, const std::string& name,
                            std::int64_t fallback);
 
+// The option's value as a real number ("0.05", "1e-3"); FALLBACK when
+// absent, UsageError when it is not a finite number.
+double RealOption(const ParsedOptions& options, const std::string& name, double fallback);
+
 // "usage: NAME -i FILE [-r] OPERAND"
 std::string UsageLine(const std::string& tool, const ToolSyntax& syntax);
 // The usage line, then one line per option.

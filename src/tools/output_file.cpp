@@ -117,9 +117,13 @@ void OutputFile::Rename() {
 
 void OutputFile::Commit() { CommitAll({this}); }
 
-void CommitAll(std::initializer_list<OutputFile*> outputs) {
+void CommitAll(std::span<OutputFile* const> outputs) {
   for (auto* output : outputs) output->Close();
   for (auto* output : outputs) output->Rename();
+}
+
+void CommitAll(std::initializer_list<OutputFile*> outputs) {
+  CommitAll(std::span<OutputFile* const>(outputs.begin(), outputs.size()));
 }
 
 void RemoveOutputsOnCancel() {

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "formats/files.h"
@@ -33,7 +34,7 @@ class OutputFile {
   void Commit();
 
  private:
-  friend void CommitAll(std::initializer_list<OutputFile*> outputs);
+  friend void CommitAll(std::span<OutputFile* const> outputs);
   void Close();
   void Rename();
 
@@ -46,6 +47,7 @@ class OutputFile {
 
 // Closes every output first, then renames each: a failure while writing
 // any of them leaves none in place.
+void CommitAll(std::span<OutputFile* const> outputs);
 void CommitAll(std::initializer_list<OutputFile*> outputs);
 
 // Makes SIGTERM, SIGINT and SIGHUP remove the temporary files of every

@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "conversion/conversion_tools.h"
+#include "peaks/peak_tools.h"
 #include "reads/reads_tools.h"
 #include "regions/region_tools.h"
 #include "sequence/sequence_tools.h"
@@ -15,6 +16,7 @@ const std::vector<Tool>& AllTools() {
       TilingSortTool(),     AlignmentSortTool(),  ExtendRegionsTool(),    RegionOverlapTool(),
       SequenceDatabaseBuildTool(), SequenceFetchTool(), SequenceFetchScoresTool(),
       ReadsToSignalTool(),  ReadsShiftSignalTool(),
+      ReadsWindowStatsTool(), ReadsWindowStats2sTool(), ReadsPeaksTool(), ReadsPeaks2sTool(),
   };
   return tools;
 }

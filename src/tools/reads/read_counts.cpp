@@ -1,20 +1,47 @@
 #include "reads/read_counts.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace korvan::tools {
 
 namespace {
 
-using Counts = std::map<std::int32_t, double>;
+using Counts = PositionCounts;
 
+void SortAndSum(Counts& counts) {
+  if (!std::is_sorted(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first < b.first; })) {
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (kept > 0 && counts[kept - 1].first == counts[i].first) {
+      counts[kept - 1].second += counts[i].second;
+    } else {
+      counts[kept++] = counts[i];
+    }
+  }
+  counts.resize(kept);
+  counts.shrink_to_fit();
+}
+
+// The strands' counts (each sorted and summed) added position by position.
 formats::BarSequence Sequence(const ChromosomeCounts& chromosome, const std::vector<const Counts*>& strands,
                               formats::BarTags tags) {
-  Counts sum;
-  for (const Counts* strand : strands) {
-    for (const auto& [pos, count] : *strand) sum[pos] += count;
-  }
   formats::BarSequence sequence{chromosome.name, chromosome.group, chromosome.version, std::move(tags), {}, {}};
-  for (const auto& [pos, count] : sum) {
-    sequence.positions.push_back(pos);
+  std::vector<std::size_t> at(strands.size(), 0);
+  while (true) {
+    std::int32_t next = INT32_MAX;
+    bool any = false;
+    for (std::size_t s = 0; s < strands.size(); ++s) {
+      if (at[s] < strands[s]->size()) next = std::min(next, (*strands[s])[at[s]].first), any = true;
+    }
+    if (!any) break;
+    double count = 0;
+    for (std::size_t s = 0; s < strands.size(); ++s) {
+      if (at[s] < strands[s]->size() && (*strands[s])[at[s]].first == next) count += (*strands[s])[at[s]++].second;
+    }
+    sequence.positions.push_back(next);
     sequence.values.push_back(static_cast<float>(count));
   }
   return sequence;
@@ -30,7 +57,14 @@ ChromosomeCounts& ReadCounts::Chromosome(const std::string& name) {
 
 void ReadCounts::Add(const std::string& chromosome, std::int32_t pos, char strand, double count) {
   ChromosomeCounts& counts = Chromosome(chromosome);
-  (strand == '-' ? counts.reverse : counts.forward)[pos] += count;
+  (strand == '-' ? counts.reverse : counts.forward).emplace_back(pos, count);
+}
+
+void ReadCounts::Compact() {
+  for (auto& chromosome : chromosomes_) {
+    SortAndSum(chromosome.forward);
+    SortAndSum(chromosome.reverse);
+  }
 }
 
 formats::BarFile ReadCounts::ReadBar() const {

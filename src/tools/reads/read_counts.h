@@ -7,16 +7,21 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/bar.h"
 
 namespace korvan::tools {
 
+// Reads as they come, (5' end, count); sorted and summed per position by
+// Compact(). A flat list costs a fraction of a tree per read.
+using PositionCounts = std::vector<std::pair<std::int32_t, double>>;
+
 struct ChromosomeCounts {
   std::string name;
   std::string group, version;  // carried over from a BAR read back
-  std::map<std::int32_t, double> forward, reverse;
+  PositionCounts forward, reverse;
 };
 
 class ReadCounts {
@@ -25,6 +30,9 @@ class ReadCounts {
   void Add(const std::string& chromosome, std::int32_t pos, char strand, double count);
   ChromosomeCounts& Chromosome(const std::string& name);
   const std::vector<ChromosomeCounts>& chromosomes() const { return chromosomes_; }
+  // Sorts each strand and adds up the reads of one position; the BARs
+  // below need it done.
+  void Compact();
 
   formats::BarFile ReadBar() const;
   // One strand only, chromosomes without reads on it left out.

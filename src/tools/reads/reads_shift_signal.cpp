@@ -47,6 +47,7 @@ void Run(const ParsedOptions& options) {
     }
   }
   if (stranded == 0) throw formats::FormatError(input, 0, kNoStrands);
+  counts.Compact();
   OutputFile output(input + "_C.bar");
   formats::WriteBar(output.writer(), counts.ReadBar());
   output.Commit();

@@ -31,6 +31,7 @@ void Run(const ParsedOptions& options) {
     ++reads;
   }
   const std::string signal = options.value("o");
+  counts.Compact();
   OutputFile both(signal), forward(signal + "_F.bar"), reverse(signal + "_R.bar");
   formats::WriteBar(both.writer(), counts.ReadBar());
   formats::WriteBar(forward.writer(), counts.StrandBar('+'));
