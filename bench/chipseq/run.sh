@@ -76,9 +76,10 @@ has_tools() {
 }
 
 # From the ALN files to the two-sample peaks at FDR $3 in folder $2: signals
-# of both, shifted 100 bases, the exploration's FDR table, the peaks.
+# of both, shifted 100 bases, the exploration's FDR table, the peaks (p0
+# from the library sizes, as the table takes it).
 two_sample() {
-  local set=$1 out=$2 fdr=$3 p0=$4
+  local set=$1 out=$2 fdr=$3
   mkdir -p "$out"
   for s in sample control; do
     "$K" reads_to_signal -i "$set/$s.aln" -o "$out/$s.bar"
@@ -87,7 +88,7 @@ two_sample() {
   "$K" reads_window_stats_2s -i "$out/sample.bar" -n "$out/control.bar" -g chrlist.txt -l chrlen.txt \
     -w 100 -o "$out/stats.txt" -z 1
   "$K" reads_peaks_2s -i "$out/sample.bar" -n "$out/control.bar" -d "$out/" -o peaks -t 1 -w 100 -s 25 \
-    -f "$out/stats.txt.fdr" -c "$fdr" -m 10 -p "$p0" -g 0 -l 0 -br 0 -ssf 0 -cf 10 -cr 10 -z 1 -e 1
+    -f "$out/stats.txt.fdr" -c "$fdr" -m 10 -p 0 -g 0 -l 0 -br 0 -ssf 0 -cf 10 -cr 10 -z 1 -e 1
 }
 
 # From the sample's ALN file to the one-sample peaks at the cut-off the
@@ -114,7 +115,6 @@ macs() {
 export -f macs
 export genome_size
 
-p0=0.5  # the simulated libraries are of equal size
 results=()  # lines: run, peaks, recall, precision, wall, cpu, MB
 row() {  # row NAME PEAKFILE TRUTH TIMEFILE
   local brief
@@ -142,9 +142,9 @@ measure() {
 
 if [ $ours2 = 1 ]; then
   measure ours2 "korvan reads_peaks_2s, FDR 0.05" peaks.cod planted/truth.bed \
-    bash -c "two_sample planted ours2 0.05 $p0"
+    bash -c "two_sample planted ours2 0.05"
   measure null_ours2 "null: korvan reads_peaks_2s, FDR 0.1" peaks.cod null/truth.bed \
-    bash -c "two_sample null null_ours2 0.1 $p0"
+    bash -c "two_sample null null_ours2 0.1"
 fi
 if [ $ours1 = 1 ]; then
   measure ours1 "korvan reads_peaks, suggested cut-off" peaks.cod planted/truth.bed \
