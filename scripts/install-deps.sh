@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when missing.
 # With --tools also those of the scripts run by hand: wrk for the display
-# server's benchmark, chromium for scripts/browser-check.sh, and the
+# server's benchmark, chromium for scripts/browser-check.sh, the
 # independent tools bench/tools/ compares korvan-tools with (bedtools,
-# samtools, seqtk).
+# samtools, seqtk) and the peak caller bench/chipseq/ compares with (macs,
+# which gives macs2). python3 writes the demo's simulated reads.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build
@@ -14,8 +15,9 @@ packages=(
   libssl-dev
   nlohmann-json3-dev
   zlib1g-dev libhts-dev
+  python3
 )
-[ "${1:-}" = "--tools" ] && packages+=(wrk chromium bedtools samtools seqtk)
+[ "${1:-}" = "--tools" ] && packages+=(wrk chromium bedtools samtools seqtk macs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,7 +3,8 @@
 # pointing at the copy (a workspace stores absolute paths), and its session
 # files into SESSIONS. The demo genome's FASTA files are generated there and
 # its sequence folder is built by the installed seqdb_build, as Import Fasta
-# would build it.
+# would build it. The ChIP-seq sample and control reads are simulated there
+# on that genome (the same bytes every time), with their planted sites.
 #   scripts/lay-out-demo.sh INSTALL SESSIONS
 # KORVAN_TOOLS names the korvan-tools to build it with when INSTALL has none
 # (the picture scripts lay the demo out beside a build, not an installation).
@@ -30,3 +31,8 @@ if [[ ! -x $tools ]]; then
 fi
 scripts/make-demo-genome.sh "$genome"
 "$tools" seqdb_build -d "$genome/" -o "$genome/" > /dev/null
+# 200,000 reads each, 25 planted sites: Alignment -> BAR, the explorations
+# and the peak detections run on them in seconds.
+python3 scripts/simulate-chipseq.py --genome demo/genome --sites 25 \
+  --sample-reads 200000 --control-reads 200000 --sample "$install/demo/chip_sample.aln" \
+  --control "$install/demo/chip_control.aln" --truth "$install/demo/chip_sites.bed" > /dev/null

@@ -56,9 +56,12 @@ if [ "$gui" = ON ]; then
     fail "the metainfo does not give the MIT licence"
 fi
 
-# A tool as a package would add it, then the whole prefix read-only.
+# The peak tool's link replaced by a stand-in that logs its run (copied
+# onto the link, it would overwrite korvan-tools), then the whole prefix
+# read-only.
 home=$scratch/home
 mkdir -p "$home"
+rm -f "$folder/bin/reads_peaks"
 cp "$fake_tool" "$folder/bin/reads_peaks"
 # It makes the files the peak detection adds, as the real tool would.
 { printf 'log=%s\n' "$home/tools.log"
