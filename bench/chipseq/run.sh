@@ -75,6 +75,10 @@ has_tools() {
   for tool in "$@"; do grep -qx "$tool" <<< "$listed" || return 1; done
 }
 
+# Windows of one fragment length (200) every 50 bases, the control counted
+# in the window itself (-e 1).
+window=200 step=50
+
 # From the ALN files to the two-sample peaks at FDR $3 in folder $2: signals
 # of both, shifted 100 bases, the exploration's FDR table, the peaks (p0
 # from the library sizes, as the table takes it).
@@ -86,8 +90,8 @@ two_sample() {
     "$K" reads_shift_signal -i "$out/$s.bar" -s 100
   done
   "$K" reads_window_stats_2s -i "$out/sample.bar" -n "$out/control.bar" -g chrlist.txt -l chrlen.txt \
-    -w 100 -o "$out/stats.txt" -z 1
-  "$K" reads_peaks_2s -i "$out/sample.bar" -n "$out/control.bar" -d "$out/" -o peaks -t 1 -w 100 -s 25 \
+    -w $window -o "$out/stats.txt" -z 1
+  "$K" reads_peaks_2s -i "$out/sample.bar" -n "$out/control.bar" -d "$out/" -o peaks -t 1 -w $window -s $step \
     -f "$out/stats.txt.fdr" -c "$fdr" -m 10 -p 0 -g 0 -l 0 -br 0 -ssf 0 -cf 10 -cr 10 -z 1 -e 1
 }
 
@@ -98,14 +102,15 @@ one_sample() {
   mkdir -p "$out"
   "$K" reads_to_signal -i "$set/sample.aln" -o "$out/sample.bar"
   "$K" reads_shift_signal -i "$out/sample.bar" -s 100
-  "$K" reads_window_stats -i "$out/sample.bar" -g chrlist.txt -l chrlen.txt -w 100 -o "$out/stats.txt" -z 1
+  "$K" reads_window_stats -i "$out/sample.bar" -g chrlist.txt -l chrlen.txt -w $window -o "$out/stats.txt" -z 1
   cutoff=$(sed -n 's/^# suggested cut-off: *\([0-9][0-9]*\).*/\1/p' "$out/stats.txt")
   [ -n "$cutoff" ] || { echo "no suggested cut-off in $out/stats.txt"; return 1; }
   echo "$cutoff" > "$out/cutoff"
-  "$K" reads_peaks -i "$out/sample.bar" -d "$out/" -o peaks -w 100 -s 25 -c "$cutoff" -g 0 -l 0 \
+  "$K" reads_peaks -i "$out/sample.bar" -d "$out/" -o peaks -w $window -s $step -c "$cutoff" -g 0 -l 0 \
     -br 0 -ssf 0 -cf 10 -cr 10 -z 1
 }
 export -f two_sample one_sample
+export window step
 
 macs() {
   local set=$1 out=$2 q=$3
@@ -143,6 +148,11 @@ measure() {
 if [ $ours2 = 1 ]; then
   measure ours2 "korvan reads_peaks_2s, FDR 0.05" peaks.cod planted/truth.bed \
     bash -c "two_sample planted ours2 0.05"
+  # Stricter cut-offs, to set recall against macs2's at its precision.
+  for fdr in 0.01 0.002; do
+    measure "ours2_$fdr" "korvan reads_peaks_2s, FDR $fdr" peaks.cod planted/truth.bed \
+      bash -c "two_sample planted ours2_$fdr $fdr"
+  done
   measure null_ours2 "null: korvan reads_peaks_2s, FDR 0.1" peaks.cod null/truth.bed \
     bash -c "two_sample null null_ours2 0.1"
 fi

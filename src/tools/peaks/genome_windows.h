@@ -9,7 +9,7 @@
 
 #include "formats/sequence_folder.h"
 #include "options.h"
-#include "peaks/read_bar.h"
+#include "reads/read_bar.h"
 
 namespace korvan::tools {
 

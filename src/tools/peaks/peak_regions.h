@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "peaks/read_bar.h"
+#include "reads/read_bar.h"
 
 namespace korvan::tools {
 

@@ -1,6 +1,8 @@
 #include "peaks/two_sample_test.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
 
 #include "peaks/binomial_test.h"
 
@@ -66,11 +68,43 @@ double Score(double x, const Background& background, const TwoSampleTest& test, 
   return test.twoSided ? TwoSidedScore(x, n, p) : UpperTailScore(x, n, p);
 }
 
+// Window counts repeat endlessly (most windows hold a few reads), so each
+// score is worked out once per run and direction.
+class ScoreCache {
+ public:
+  ScoreCache(const TwoSampleTest& test, bool swapped) : test_(test), swapped_(swapped) {}
+
+  double operator()(double x, const Background& background) {
+    const Key key{x, background.reads, background.span};
+    const auto found = scores_.find(key);
+    if (found != scores_.end()) return found->second;
+    const double score = Score(x, background, test_, swapped_);
+    scores_.emplace(key, score);
+    return score;
+  }
+
+ private:
+  struct Key {
+    double x, reads, span;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      const std::hash<double> h;
+      return h(key.x) ^ (h(key.reads) * 0x9e3779b97f4a7c15ULL) ^ (h(key.span) * 0xc2b2ae3d27d4eb4fULL);
+    }
+  };
+  const TwoSampleTest& test_;
+  bool swapped_;
+  std::unordered_map<Key, double, KeyHash> scores_;
+};
+
 }  // namespace
 
 std::vector<CalledWindow> CallWindows(const ChromosomePair& pair, const TwoSampleTest& test, bool swapped,
                                       bool enrichedInControl) {
   const StrandWindows& tested = swapped ? pair.controlWindows() : pair.sampleWindows();
+  ScoreCache score(test, swapped);
   std::vector<CalledWindow> called;
   for (std::int64_t k = 0; k < pair.grid().windows(); ++k) {
     const double x = tested.both(static_cast<std::size_t>(k));
@@ -79,7 +113,7 @@ std::vector<CalledWindow> CallWindows(const ChromosomePair& pair, const TwoSampl
     if (x + y <= 0 || x + y < test.minReads) continue;
     const double p = NullShare(OwnShare(test, swapped), background.span);
     if (test.twoSided && (x < p * (x + background.reads)) != enrichedInControl) continue;
-    if (Score(x, background, test, swapped) < test.threshold) continue;
+    if (score(x, background) < test.threshold) continue;
     called.push_back({pair.grid().start(k), pair.grid().end(k), pair.grid().middle(k), enrichedInControl ? y : x});
   }
   return called;

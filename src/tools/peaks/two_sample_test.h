@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "peaks/peak_regions.h"
-#include "peaks/read_bar.h"
+#include "reads/read_bar.h"
 #include "peaks/window_grid.h"
 
 namespace korvan::tools {

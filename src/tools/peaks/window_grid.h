@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/bar.h"
-#include "peaks/read_bar.h"
+#include "reads/read_bar.h"
 
 namespace korvan::tools {
 

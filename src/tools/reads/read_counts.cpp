@@ -26,38 +26,43 @@ void SortAndSum(Counts& counts) {
 }
 
 // The strands' counts (each sorted and summed) added position by position.
-formats::BarSequence Sequence(const ChromosomeCounts& chromosome, const std::vector<const Counts*>& strands,
+formats::BarSequence Sequence(const ChromosomeCounts& chromosome, const Counts& a, const Counts& b,
                               formats::BarTags tags) {
   formats::BarSequence sequence{chromosome.name, chromosome.group, chromosome.version, std::move(tags), {}, {}};
-  std::vector<std::size_t> at(strands.size(), 0);
-  while (true) {
-    std::int32_t next = INT32_MAX;
-    bool any = false;
-    for (std::size_t s = 0; s < strands.size(); ++s) {
-      if (at[s] < strands[s]->size()) next = std::min(next, (*strands[s])[at[s]].first), any = true;
+  sequence.positions.reserve(a.size() + b.size());
+  sequence.values.reserve(a.size() + b.size());
+  std::size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
+      sequence.positions.push_back(a[i].first);
+      sequence.values.push_back(a[i++].second);
+    } else if (i == a.size() || b[j].first < a[i].first) {
+      sequence.positions.push_back(b[j].first);
+      sequence.values.push_back(b[j++].second);
+    } else {
+      sequence.positions.push_back(a[i].first);
+      sequence.values.push_back(static_cast<float>(static_cast<double>(a[i++].second) + b[j++].second));
     }
-    if (!any) break;
-    double count = 0;
-    for (std::size_t s = 0; s < strands.size(); ++s) {
-      if (at[s] < strands[s]->size() && (*strands[s])[at[s]].first == next) count += (*strands[s])[at[s]++].second;
-    }
-    sequence.positions.push_back(next);
-    sequence.values.push_back(static_cast<float>(count));
   }
   return sequence;
 }
 
 }  // namespace
 
-ChromosomeCounts& ReadCounts::Chromosome(const std::string& name) {
-  const auto [it, added] = index_.emplace(name, chromosomes_.size());
-  if (added) chromosomes_.push_back({name, {}, {}, {}, {}});
+ChromosomeCounts& ReadCounts::Chromosome(std::string_view name) {
+  auto it = index_.find(name);
+  if (it == index_.end()) {
+    it = index_.emplace(std::string(name), chromosomes_.size()).first;
+    chromosomes_.push_back({std::string(name), {}, {}, {}, {}});
+  }
+  last_ = it->second;
   return chromosomes_[it->second];
 }
 
-void ReadCounts::Add(const std::string& chromosome, std::int32_t pos, char strand, double count) {
-  ChromosomeCounts& counts = Chromosome(chromosome);
-  (strand == '-' ? counts.reverse : counts.forward).emplace_back(pos, count);
+void ReadCounts::Add(std::string_view chromosome, std::int32_t pos, char strand, double count) {
+  ChromosomeCounts& counts =
+      !chromosomes_.empty() && chromosomes_[last_].name == chromosome ? chromosomes_[last_] : Chromosome(chromosome);
+  (strand == '-' ? counts.reverse : counts.forward).emplace_back(pos, static_cast<float>(count));
 }
 
 void ReadCounts::Compact() {
@@ -70,9 +75,9 @@ void ReadCounts::Compact() {
 formats::BarFile ReadCounts::ReadBar() const {
   formats::BarFile bar;
   for (const auto& chromosome : chromosomes_) {
-    bar.sequences.push_back(Sequence(chromosome, {&chromosome.forward, &chromosome.reverse}, {}));
-    bar.sequences.push_back(Sequence(chromosome, {&chromosome.forward}, {{"strand", "+"}}));
-    bar.sequences.push_back(Sequence(chromosome, {&chromosome.reverse}, {{"strand", "-"}}));
+    bar.sequences.push_back(Sequence(chromosome, chromosome.forward, chromosome.reverse, {}));
+    bar.sequences.push_back(Sequence(chromosome, chromosome.forward, {}, {{"strand", "+"}}));
+    bar.sequences.push_back(Sequence(chromosome, chromosome.reverse, {}, {{"strand", "-"}}));
   }
   return bar;
 }
@@ -81,7 +86,7 @@ formats::BarFile ReadCounts::StrandBar(char strand) const {
   formats::BarFile bar;
   for (const auto& chromosome : chromosomes_) {
     const Counts& counts = strand == '-' ? chromosome.reverse : chromosome.forward;
-    if (!counts.empty()) bar.sequences.push_back(Sequence(chromosome, {&counts}, {}));
+    if (!counts.empty()) bar.sequences.push_back(Sequence(chromosome, counts, {}, {}));
   }
   return bar;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace korvan::tools {
 
 // Reads as they come, (5' end, count); sorted and summed per position by
 // Compact(). A flat list costs a fraction of a tree per read.
-using PositionCounts = std::vector<std::pair<std::int32_t, double>>;
+using PositionCounts = std::vector<std::pair<std::int32_t, float>>;
 
 struct ChromosomeCounts {
   std::string name;
@@ -27,8 +28,8 @@ struct ChromosomeCounts {
 class ReadCounts {
  public:
   // COUNT reads whose 5' end is POS on STRAND ('+' or '-').
-  void Add(const std::string& chromosome, std::int32_t pos, char strand, double count);
-  ChromosomeCounts& Chromosome(const std::string& name);
+  void Add(std::string_view chromosome, std::int32_t pos, char strand, double count);
+  ChromosomeCounts& Chromosome(std::string_view name);
   const std::vector<ChromosomeCounts>& chromosomes() const { return chromosomes_; }
   // Sorts each strand and adds up the reads of one position; the BARs
   // below need it done.
@@ -40,7 +41,8 @@ class ReadCounts {
 
  private:
   std::vector<ChromosomeCounts> chromosomes_;
-  std::map<std::string, std::size_t> index_;
+  std::map<std::string, std::size_t, std::less<>> index_;
+  std::size_t last_ = 0;  // the chromosome Add saw last: reads come in runs of one
 };
 
 }  // namespace korvan::tools

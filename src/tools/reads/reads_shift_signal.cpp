@@ -2,57 +2,80 @@
 // SHIFT bases toward the middle of its fragment, forward reads downstream
 // and reverse reads upstream, written as INPUT_C.bar in the same layout.
 // Reads that land on one position add up; a read moved before position 1
-// is dropped.
+// is dropped. One chromosome is held at a time.
 
 #include <cstdint>
 #include <string>
 
 #include "formats/bar.h"
-#include "formats/format_error.h"
 #include "output_file.h"
-#include "reads/read_counts.h"
+#include "reads/read_bar.h"
 #include "reads/reads_tools.h"
 
 namespace korvan::tools {
 
 namespace {
 
-constexpr const char* kNoStrands =
-    "holds no sequences tagged with a strand; make it with reads_to_signal";
 constexpr const char* kShiftOutOfRange = "the shift must lie between -1000000000 and 1000000000";
 constexpr std::int64_t kLargestShift = 1000000000;
+
+// Moves every read by MOVE, leaving out (and counting) those that leave
+// the positions a BAR can hold.
+void Move(formats::BarSequence& reads, std::int64_t move, double& dropped) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < reads.positions.size(); ++i) {
+    const std::int64_t pos = reads.positions[i] + move;
+    if (pos < 1 || pos > INT32_MAX) {
+      dropped += reads.values[i];
+      continue;
+    }
+    reads.positions[kept] = static_cast<std::int32_t>(pos);
+    reads.values[kept++] = reads.values[i];
+  }
+  reads.positions.resize(kept);
+  reads.values.resize(kept);
+}
+
+// The reads of A and B (each in ascending order) position by position,
+// those of one position added up.
+formats::BarSequence Merge(const formats::BarSequence& a, const formats::BarSequence& b, formats::BarTags tags) {
+  formats::BarSequence both{a.name, a.group, a.version, std::move(tags), {}, {}};
+  both.positions.reserve(a.positions.size() + b.positions.size());
+  both.values.reserve(a.positions.size() + b.positions.size());
+  std::size_t i = 0, j = 0;
+  while (i < a.positions.size() || j < b.positions.size()) {
+    const bool fromA = j == b.positions.size() || (i < a.positions.size() && a.positions[i] <= b.positions[j]);
+    const std::int32_t pos = fromA ? a.positions[i] : b.positions[j];
+    const float value = fromA ? a.values[i++] : b.values[j++];
+    if (!both.positions.empty() && both.positions.back() == pos) {
+      both.values.back() += value;
+    } else {
+      both.positions.push_back(pos);
+      both.values.push_back(value);
+    }
+  }
+  return both;
+}
 
 void Run(const ParsedOptions& options) {
   const std::string input = options.value("i");
   const std::int64_t shift = IntegerOption(options, "s", 0);
   if (shift < -kLargestShift || shift > kLargestShift) throw UsageError(kShiftOutOfRange);
-  const formats::BarFile bar = formats::ReadBar(input);
-  ReadCounts counts;
-  std::uint64_t stranded = 0, offChromosome = 0;
-  for (const auto& sequence : bar.sequences) {
-    const std::string strand = sequence.tag("strand");
-    if (strand != "+" && strand != "-") continue;
-    ++stranded;
-    ChromosomeCounts& chromosome = counts.Chromosome(sequence.name);
-    chromosome.group = sequence.group;
-    chromosome.version = sequence.version;
-    const std::int64_t move = strand == "+" ? shift : -shift;
-    for (std::size_t i = 0; i < sequence.positions.size(); ++i) {
-      const std::int64_t pos = sequence.positions[i] + move;
-      if (pos < 1 || pos > INT32_MAX) {
-        ++offChromosome;
-        continue;
-      }
-      counts.Add(sequence.name, static_cast<std::int32_t>(pos), strand[0], sequence.values[i]);
-    }
-  }
-  if (stranded == 0) throw formats::FormatError(input, 0, kNoStrands);
-  counts.Compact();
+  ReadBar reads(input);
   OutputFile output(input + "_C.bar");
-  formats::WriteBar(output.writer(), counts.ReadBar());
+  formats::WriteBarHeader(output.writer(), static_cast<std::int32_t>(3 * reads.chromosomes().size()), {});
+  double dropped = 0;
+  for (const std::string& chromosome : reads.chromosomes()) {
+    StrandReads strands = reads.Load(chromosome);
+    Move(strands.forward, shift, dropped);
+    Move(strands.reverse, -shift, dropped);
+    formats::WriteBarSequence(output.writer(), Merge(strands.forward, strands.reverse, {}));
+    formats::WriteBarSequence(output.writer(), Merge(strands.forward, {}, {{"strand", "+"}}));
+    formats::WriteBarSequence(output.writer(), Merge(strands.reverse, {}, {{"strand", "-"}}));
+  }
   output.Commit();
-  Say(std::to_string(counts.chromosomes().size()) + " chromosomes shifted by " + std::to_string(shift) +
-      ", " + std::to_string(offChromosome) + " positions moved off the chromosome dropped");
+  Say(std::to_string(reads.chromosomes().size()) + " chromosomes shifted by " + std::to_string(shift) + ", " +
+      std::to_string(static_cast<long long>(dropped)) + " reads moved off the chromosome dropped");
 }
 
 }  // namespace

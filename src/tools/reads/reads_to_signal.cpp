@@ -27,7 +27,7 @@ void Run(const ParsedOptions& options) {
     if (row.pos > std::numeric_limits<std::int32_t>::max()) {
       reader.lines().Fail(kPositionTooLarge);
     }
-    counts.Add(std::string(row.chr), static_cast<std::int32_t>(row.pos), row.strand, row.count);
+    counts.Add(row.chr, static_cast<std::int32_t>(row.pos), row.strand, row.count);
     ++reads;
   }
   const std::string signal = options.value("o");

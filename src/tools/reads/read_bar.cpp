@@ -1,4 +1,4 @@
-#include "peaks/read_bar.h"
+#include "reads/read_bar.h"
 
 #include <filesystem>
 #include <numeric>
