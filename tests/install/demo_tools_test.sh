@@ -34,31 +34,17 @@ k run sam-aln InputPath="$demo/reads.sam" OutputPath="$demo/reads.aln"
 k run alignment-bar InputFile="$demo/reads.aln"
 k run shift-alignment InputFile="$demo/reads.aln.sort.bar" Offset=75
 
-# ChIP-seq: both samples to signal and shifted half a fragment, both
-# explorations, then both peak detections (one sample at the cut-off the
-# exploration suggests) into the demo folder.
-for sample in chip_sample chip_control; do
-  k run alignment-bar InputFile="$demo/$sample.aln"
-  k run shift-alignment InputFile="$demo/$sample.aln.sort.bar" Offset=100
-done
-k run one-sample-exploration Genome=demo_genome RegionFile=@chip_sample.aln.sort.bar \
-    OutputFile="$demo/chip_one.txt" nW=200 UseShift=1
-k run two-sample-exploration Genome=demo_genome PosRegionFile=@chip_sample.aln.sort.bar \
-    NegRegionFile=@chip_control.aln.sort.bar OutputFile="$demo/chip_two.txt" nW=200 UseShift=1
-cutoff=$(sed -n 's/^# suggested cut-off: \([0-9]*\).*/\1/p' chip_one.txt)
-[ -n "$cutoff" ] || fail "chip_one.txt suggests no cut-off"
-k run one-sample-peak-detection RegionFile=@chip_sample.aln.sort.bar ExportFolder="$demo" \
-    ProjectTitle=chip_one nW=200 nS=50 nC="$cutoff" UseShift=1 BRefine=1
-k run two-sample-peak-detection PosRegionFile=@chip_sample.aln.sort.bar \
-    NegRegionFile=@chip_control.aln.sort.bar ExportFolder="$demo" ProjectTitle=chip_two \
-    FDRFile="$demo/chip_two.txt.fdr" dC=0.05 nW=200 nWC=1 nS=50 UseShift=1 BRefine=1
+# ChIP-seq: the demo's walk-through, as the README gives it.
+HOME="$scratch" XDG_DATA_HOME="$scratch/data" "$source/scripts/demo-chipseq-run.sh" "$install" ||
+  fail "the ChIP-seq walk-through failed"
 for file in chip_one.bar chip_one_F.bar chip_one_R.bar chip_two.pos.bar chip_two_F.pos.bar \
             chip_two_R.pos.bar chip_two.neg.bar chip_two_F.neg.bar chip_two_R.neg.bar chip_two.log2fc.bar; do
   [ -s "$file" ] || fail "$file is missing"
 done
 
-# The overlap table names the files it read, which lie in this run's scratch folder.
-sed -i "s|$demo/|DEMO/|g" overlap.counts
+# The overlap table and the explorations name the files they read, which lie
+# in this run's scratch folder.
+sed -i "s|$demo/|DEMO/|g" overlap.counts chip_one.txt chip_two.txt
 for file in regions.cod peaks_ext.cod overlap.counts overlap.overlap1 peaks_ext.fa reads.aln \
             reads.aln.sort reads.aln.sort.bar reads.aln.sort.bar_F.bar reads.aln.sort.bar_R.bar \
             reads.aln.sort.bar_C.bar chip_one.txt chip_two.txt chip_two.txt.fdr chip_one.cod chip_two.cod; do
