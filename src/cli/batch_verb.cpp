@@ -160,7 +160,7 @@ class Batch {
       }
       // Lines end in any order; they join in plan order.
       for (auto& run : runs) {
-        if (!run->finished &&
+        if (run && !run->finished &&
             run->status.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
           run->finished = true;
           --running;

@@ -6,7 +6,7 @@
 namespace korvan::cli {
 
 namespace {
-const std::set<std::string> kJsonVerbs = {"commands", "help", "tree", "tools", "run"};
+const std::set<std::string> kJsonVerbs = {"commands", "help", "tree", "tools", "run", "batch"};
 }  // namespace
 
 const char* const kUsage =

@@ -441,6 +441,23 @@ TEST_F(CliRun, RunInJsonKeepsAnUncapturedToolsOutputOffStandardOutput) {
   EXPECT_EQ(lines.out, "iteration 1 of 500\n") << "without JSON the terminal shows it as before";
 }
 
+TEST_F(CliRun, ToolsFailsWhileTheSlurmRunnerCannotRunThem) {
+  scratch.Write("Korvan Install/Korvan.ini", "Runner=slurm\nSlurmOptions=-p short\n");
+  // Neither srun nor sinfo on PATH.
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ASSERT_EQ(setenv("PATH", scratch.Folder("empty").c_str(), 1), 0);
+  const Result listed = Call({"--install", install, "tools"});
+  const Result json = Call({"--install", install, "tools", "--json"});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(Lines(listed.out).back(),
+            "runner\tslurm\tTools run as Slurm jobs (srun -p short): srun not found, sinfo does not "
+            "answer.");
+  const Json report = Parsed(json);
+  EXPECT_EQ(report["runner"]["runner"], "slurm");
+  EXPECT_EQ(report["runner"]["usable"], false);
+}
+
 TEST_F(CliRun, ToolsListsFoundMissingAndNotExecutableAndFailsUnlessAllAreFound) {
   // annot_matched_control is installed; fa_hardmask cannot be run.
   scratch.Write("Korvan Install/bin/fa_hardmask", "#!/bin/sh\n");
@@ -465,8 +482,11 @@ TEST_F(CliRun, ToolsListsFoundMissingAndNotExecutableAndFailsUnlessAllAreFound) 
   EXPECT_EQ(json.status, 1);
   const Json report = Parsed(json);
   EXPECT_EQ(report["toolFolder"], tools);
-  ASSERT_EQ(report["tools"].size(), lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  // The last line is the runner's.
+  ASSERT_EQ(report["tools"].size() + 1, lines.size());
+  EXPECT_EQ(lines.back(), "runner\tlocal\tTools run on this computer.");
+  EXPECT_EQ(report["runner"]["runner"], "local");
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     const auto cells = Cells(lines[i]);
     const Json& tool = report["tools"][i];
     EXPECT_EQ(tool["tool"], cells.at(0));
