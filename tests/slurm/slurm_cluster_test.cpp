@@ -33,8 +33,9 @@ struct SlurmPlatform : RecordingPlatform {
 
 // Cancels once the job has an id and the tool has printed.
 struct CancellingMonitor : RunMonitor {
-  std::string output;
-  std::string place;
+  std::string& output;
+  std::string& place;
+  CancellingMonitor(std::string& output, std::string& place) : output(output), place(place) {}
   bool Progress(double, std::string_view text) override {
     output.append(text);
     return !(StartsWith(place, "on Slurm, job ") && output.find("started") != std::string::npos);
@@ -43,11 +44,10 @@ struct CancellingMonitor : RunMonitor {
 };
 
 struct CancellingPlatform : SlurmPlatform {
-  CancellingMonitor* monitor = nullptr;
+  std::string output;
+  std::string place;
   std::unique_ptr<RunMonitor> WatchRun(const std::string&) override {
-    auto watching = std::make_unique<CancellingMonitor>();
-    monitor = watching.get();
-    return watching;
+    return std::make_unique<CancellingMonitor>(output, place);
   }
 };
 
@@ -78,12 +78,14 @@ TEST_F(SlurmCluster, StatusOutputAndFolderComeBackAsFromALocalRun) {
     std::string folder;
     std::string command;
     int status;
-    std::string output;  // the capture file begins with it
+    std::vector<std::string> lines;  // among the captured lines, in this order
   };
   const std::vector<Case> cases = {
-      {"", "/bin/sh -c \"echo out; echo err >&2; exit 3\"", 3, "out\nerr\n"},
-      {"", "/bin/echo \"two  words\"", 0, "two  words\n"},
-      {"run folder with blanks", "/bin/pwd", 0, scratch.path() + "run folder with blanks\n"},
+      // srun relays the two streams apart: only each one's order holds.
+      {"", "/bin/sh -c \"echo out; echo err >&2; exit 3\"", 3, {"out"}},
+      {"", "/bin/sh -c \"echo out; echo err >&2; exit 3\"", 3, {"err"}},
+      {"", "/bin/echo \"two  words\"", 0, {"two  words"}},
+      {"run folder with blanks", "/bin/pwd", 0, {scratch.path() + "run folder with blanks"}},
   };
   for (const Case& test : cases) {
     const std::string folder = test.folder.empty() ? scratch.path() : scratch.Folder(test.folder);
@@ -91,10 +93,13 @@ TEST_F(SlurmCluster, StatusOutputAndFolderComeBackAsFromALocalRun) {
     SlurmPlatform platform;
     EXPECT_EQ(RunCommand(platform, false, test.command, {}, true), test.status) << test.command;
     const std::string captured = ReadFile(folder + kCaptureFileName);
-    EXPECT_EQ(captured.substr(0, test.output.size()), test.output) << test.command;
+    for (const std::string& line : test.lines) {
+      EXPECT_NE(("\n" + captured).find("\n" + line + "\n"), std::string::npos) << captured;
+    }
     EXPECT_EQ(platform.errors.size(), test.status == 0 ? 0u : 1u);
     if (test.status != 0) {
-      EXPECT_TRUE(StartsWith(platform.errors.at(0), CommandFailedText(test.status, "sh") + "\nout\n"));
+      EXPECT_TRUE(StartsWith(platform.errors.at(0), CommandFailedText(test.status, "sh") + "\n"));
+      EXPECT_NE(captured.find("Exited with exit code 3"), std::string::npos) << captured;
     }
     // The log records the line that ran: srun, the job, the folder, the tool.
     const std::string log = ReadFile(folder + "commands.log");
@@ -111,8 +116,8 @@ TEST_F(SlurmCluster, CancelEndsTheJob) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_NE(status, 0);
   EXPECT_EQ(platform.messages, std::vector<std::string>{kRunCancelledMessage});
-  ASSERT_NE(platform.monitor, nullptr);
-  const std::string id = platform.monitor->place.substr(std::string("on Slurm, job ").size());
+  ASSERT_TRUE(StartsWith(platform.place, "on Slurm, job ")) << platform.place;
+  const std::string id = platform.place.substr(std::string("on Slurm, job ").size());
   ASSERT_FALSE(id.empty());
   // Gone from the queue, not merely left behind by srun.
   std::string listed = "?";
