@@ -1,57 +1,24 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
 #include "batch_verb.h"
-#include "cli_verbs.h"
+#include "cli_project_fixture.h"
 #include "fake_tool_records.h"
 #include "scratch_folder.h"
 
 namespace korvan::cli {
 namespace {
 
-using korvan::testing::CurrentFolderGuard;
 using korvan::testing::ReadFile;
-using korvan::testing::ScratchFolder;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = korvan::testing::CliResult;
 
 // A project with a genome and a region, and the matched-control tool.
-class CliBatch : public ::testing::Test {
+class CliBatch : public korvan::testing::CliProjectTest {
  protected:
-  CurrentFolderGuard guard;
-  ScratchFolder scratch;
-  std::string install = scratch.Folder("Korvan Install");
-  std::string tools = scratch.Folder("Korvan Install/bin");
-  std::string workspace = scratch.path() + "p.kvs";
-
-  void SetUp() override {
-    ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
-    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
-    korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
-    scratch.Write("hg18.kvs",
-                  "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\n"
-                  "annot_path=annotation\nannot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\n"
-                  "annot_file_1=refGene.txt\n");
-    scratch.Write("peaks.cod", "r1\tchr1\t1\t2\n");
-    ASSERT_EQ(Call({"-w", workspace, "load-genome", "hg18.kvs"}).status, 0);
-    ASSERT_EQ(Call({"-w", workspace, "load", "cod", "peaks.cod"}).status, 0);
-  }
-
-  Result Call(std::vector<std::string> args) {
-    args.insert(args.begin(), "korvan-cli");
-    std::ostringstream out, err;
-    const int status = Main(args, out, err);
-    EXPECT_EQ(::chdir(scratch.path().c_str()), 0);
-    return {status, out.str(), err.str()};
-  }
   std::string Line(const std::string& output, const std::string& more = {}) const {
     return "get-matched-control-region RegionFile=@peaks.cod OutputFile=" + scratch.path() + output +
            more;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli_project_fixture.h"
 #include "cli_verbs.h"
 #include "fake_tool_records.h"
 #include "scratch_folder.h"
@@ -27,40 +28,10 @@ using korvan::testing::ReadFile;
 using korvan::testing::ScratchFolder;
 using Json = nlohmann::ordered_json;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = korvan::testing::CliResult;
 
-class CliRun : public ::testing::Test {
+class CliRun : public korvan::testing::CliProjectTest {
  protected:
-  CurrentFolderGuard guard;
-  ScratchFolder scratch;
-  std::string install = scratch.Folder("Korvan Install");
-  std::string tools = scratch.Folder("Korvan Install/bin");
-  std::string workspace = scratch.path() + "p.kvs";
-
-  void SetUp() override {
-    ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
-    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
-    korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
-    scratch.Write("hg18.kvs",
-                  "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\n"
-                  "annot_path=annotation\nannot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\n"
-                  "annot_file_1=refGene.txt\n");
-    scratch.Write("peaks.cod", "r1\tchr1\t1\t2\n");
-    ASSERT_EQ(Call({"-w", workspace, "load-genome", "hg18.kvs"}).status, 0);
-    ASSERT_EQ(Call({"-w", workspace, "load", "cod", "peaks.cod"}).status, 0);
-  }
-
-  Result Call(std::vector<std::string> args) {
-    args.insert(args.begin(), "korvan-cli");
-    std::ostringstream out, err;
-    const int status = Main(args, out, err);
-    EXPECT_EQ(::chdir(scratch.path().c_str()), 0);
-    return {status, out.str(), err.str()};
-  }
   // The real program as a process of its own, its streams in files: what a
   // tool started from it prints reaches them as it would a terminal.
   Result Spawn(const std::vector<std::string>& arguments, rusage* usage = nullptr) {

@@ -6,11 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
-#include "cli_verbs.h"
-#include "fake_tool_records.h"
+#include "cli_project_fixture.h"
 #include "recording_platform.h"
 #include "runner/program_answer.h"
 #include "runner/run_command.h"
@@ -165,39 +163,34 @@ TEST_F(SlurmCluster, AFolderThatIsGoneIsRefusedBeforeAnyJob) {
   EXPECT_EQ(ReadFile(scratch.path() + kCaptureFileName), "") << "no job ran";
 }
 
-TEST_F(SlurmCluster, ABatchRunsTwoJobsAtOnce) {
-  const std::string install = scratch.Folder("Korvan Install");
-  const std::string tools = scratch.Folder("Korvan Install/bin");
+class SlurmClusterBatch : public testing::CliProjectTest {
+ protected:
+  void SetUp() override {
+    const char* conf = std::getenv("SLURM_CONF");
+    if (conf == nullptr || !std::filesystem::exists(conf)) {
+      if (SkipAllowed()) GTEST_SKIP() << "KORVAN_SKIP_SLURM_TESTS=1";
+      FAIL() << "no private Slurm cluster at SLURM_CONF=" << (conf != nullptr ? conf : "");
+    }
+    testing::CliProjectTest::SetUp();
+  }
+};
+
+TEST_F(SlurmClusterBatch, ABatchRunsTwoJobsAtOnce) {
   scratch.Write("Korvan Install/Korvan.ini", "Runner=slurm\n");
-  ASSERT_TRUE(testing::InstallFakeTool(tools, "annot_matched_control"));
   // The first run ends only once the second has made its output: both at once.
   testing::WriteFakeToolConf(tools, "outputs=-o\nwait_for=" + scratch.path() + "b.cod\n");
-  scratch.Write("hg18.kvs",
-                "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\n"
-                "annot_path=annotation\nannot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\n"
-                "annot_file_1=refGene.txt\n");
-  scratch.Write("peaks.cod", "r1\tchr1\t1\t2\n");
-  const std::string workspace = scratch.path() + "p.kvs";
-  std::ostringstream out, err;
-  ASSERT_EQ(cli::Main({"korvan-cli", "-w", workspace, "load-genome", "hg18.kvs"}, out, err), 0);
-  ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
-  ASSERT_EQ(cli::Main({"korvan-cli", "-w", workspace, "load", "cod", "peaks.cod"}, out, err), 0);
-  ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
   std::string plan;
   for (const char* output : {"a.cod", "b.cod"}) {
     plan += "get-matched-control-region RegionFile=@peaks.cod OutputFile=" + scratch.path() + output +
             "\n";
   }
   scratch.Write("plan.txt", plan);
-  std::ostringstream batchOut, batchErr;
   const auto start = std::chrono::steady_clock::now();
-  const int status = cli::Main({"korvan-cli", "--install", install, "-w", workspace, "batch",
-                                "plan.txt", "--jobs", "2"},
-                               batchOut, batchErr);
-  EXPECT_EQ(status, 0) << batchErr.str();
+  const auto batch = Call({"--install", install, "-w", workspace, "batch", "plan.txt", "--jobs", "2"});
+  EXPECT_EQ(batch.status, 0) << batch.err;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_NE(batchOut.str().find("1\tget-matched-control-region\tdone\n"), std::string::npos);
-  EXPECT_NE(batchOut.str().find("2\tget-matched-control-region\tdone\n"), std::string::npos);
+  EXPECT_NE(batch.out.find("1\tget-matched-control-region\tdone\n"), std::string::npos);
+  EXPECT_NE(batch.out.find("2\tget-matched-control-region\tdone\n"), std::string::npos);
   const std::string log = ReadFile(scratch.path() + "commands.log");
   EXPECT_NE(log.find(" >> srun --job-name=korvan-"), std::string::npos) << log;
 }
