@@ -6,7 +6,7 @@
 namespace korvan::cli {
 
 namespace {
-const std::set<std::string> kJsonVerbs = {"commands", "help", "tree", "tools", "run"};
+const std::set<std::string> kJsonVerbs = {"commands", "help", "tree", "tools", "run", "batch"};
 }  // namespace
 
 const char* const kUsage =
@@ -26,13 +26,15 @@ const char* const kUsage =
     "                        its CEL files in library order, tab-separated\n"
     "  run COMMAND [KEY=VALUE...]\n"
     "                        run an analysis command as its dialog would, with these values\n"
+    "  batch PLAN [--jobs N] run PLAN's lines (COMMAND KEY=VALUE...) as run does, up to N at once;\n"
+    "                        outputs join in plan order, one status a line\n"
     "korvan-cli commands     list the analysis commands: id, name, dialog caption\n"
     "korvan-cli help COMMAND list a command's fields: key, kind, default, choices\n"
     "korvan-cli [--install DIR] tools\n"
     "                        list the analysis tools: tool, found / missing / not executable, the\n"
     "                        commands that run it (exit status 1 when one is not found)\n"
     "korvan-cli --help       usage\n"
-    "--json with commands, help, tree, tools or run answers with one JSON document.\n"
+    "--json with commands, help, tree, tools or run answers with one JSON document (batch: one a line).\n"
     "\n"
     "ITEM is a category's section keyword, a slash and the item's name: region/peaks.cod.\n"
     "A source field takes @NAME for a project item or a path; a genome field a database name.\n"

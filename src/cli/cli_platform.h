@@ -6,6 +6,7 @@
 #include <deque>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform.h"
@@ -25,6 +26,9 @@ class CliPlatform : public Platform {
   // From now on, what would be opened and the messages go into the report
   // (messages still to standard error) instead of lines on standard output.
   void reportTo(RunReport* report) { report_ = report; }
+  // Where the tools run, from the installation.
+  void setRunner(RunnerSettings runner) { runner_ = std::move(runner); }
+  RunnerSettings runnerSettings() const override { return runner_; }
 
   void message(const std::string& text) override;
   bool askYesNo(const std::string& text) override;
@@ -52,6 +56,7 @@ class CliPlatform : public Platform {
   bool answerYes_;
   int messageCount_ = 0;
   RunReport* report_ = nullptr;
+  RunnerSettings runner_;
 };
 
 }  // namespace korvan::cli

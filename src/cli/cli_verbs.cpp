@@ -8,6 +8,8 @@
 
 #include "cli_arguments.h"
 #include "cli_platform.h"
+#include "batch_verb.h"
+#include "cli_project.h"
 #include "command_verbs.h"
 #include "dataset_verb.h"
 #include "json_output.h"
@@ -160,26 +162,6 @@ const std::map<std::string, Verb>& Verbs() {
   return verbs;
 }
 
-// True when the file holds at least one item section with keys.
-bool HasItemSection(const IniDocument& ini) {
-  for (const auto& name : ini.SectionNames()) {
-    if (ini.HasKeys(name) && StartsWith(ToLower(name), "item")) return true;
-  }
-  return false;
-}
-
-// Opens the workspace, or starts a new empty project that will be saved
-// there when the file is missing or holds no item.
-void OpenOrStart(CKorvanProject& project, const std::string& workspace) {
-  const auto ini = IniDocument::Load(workspace);
-  if (ini && HasItemSection(*ini)) {
-    project.OpenWorkspace(workspace, *ini);
-  } else {
-    project.filePath = workspace;
-    project.name = FileNameOf(workspace);
-  }
-}
-
 int NewVerb(const std::string& workspace, CliPlatform& platform, std::ostream& err) {
   struct stat info {};
   if (::stat(workspace.c_str(), &info) == 0) {
@@ -188,48 +170,6 @@ int NewVerb(const std::string& workspace, CliPlatform& platform, std::ostream& e
   }
   CKorvanProject project(platform);
   return project.SaveWorkspace(workspace) ? kDone : kFailed;
-}
-
-// The installation named with --install, else found as the workbench
-// finds it; nothing when that fails.
-std::optional<Installation> FindInstallation(const CliArguments& args, CliPlatform& platform) {
-  if (args.installFolder) {
-    Installation installation;
-    installation.installFolder =
-        WithTrailingBackslash(AbsoluteFromCurrentFolder(*args.installFolder));
-    DeriveFromInstallFolder(installation);
-    return installation;
-  }
-  const InstallDiscovery found = DiscoverInstallation(platform, CurrentFolder(), ProgramFolder());
-  if (found.outcome == InstallOutcome::Fatal) return std::nullopt;
-  PrepareWrittenFolders(found);
-  return found.installation;
-}
-
-// The items of the categories with their paths: what a run adds, or points
-// at another file when it replaces an item of the same name.
-std::map<const CItem*, std::string> ItemPaths(const CKorvanProject& project) {
-  std::map<const CItem*, std::string> paths;
-  for (int index = 0; index < kCategoryCount; ++index) {
-    for (const auto& item : project.categoryAt(index).children) paths[item.get()] = item->filePath;
-  }
-  return paths;
-}
-
-nlohmann::ordered_json OutputsSince(const CKorvanProject& project,
-                            const std::map<const CItem*, std::string>& before) {
-  nlohmann::ordered_json outputs = nlohmann::ordered_json::array();
-  for (int index = 0; index < kCategoryCount; ++index) {
-    for (const auto& item : project.categoryAt(index).children) {
-      const auto found = before.find(item.get());
-      if (found != before.end() && found->second == item->filePath) continue;
-      outputs.push_back({{"category", Categories()[static_cast<std::size_t>(index)].keyword},
-                         {"type", TypeNameOf(item->type)},
-                         {"name", item->name},
-                         {"path", item->filePath}});
-    }
-  }
-  return outputs;
 }
 
 int RunCommandVerb(const CliArguments& args, const std::string& workspace, CliPlatform& platform,
@@ -246,6 +186,7 @@ int RunCommandVerb(const CliArguments& args, const std::string& workspace, CliPl
     }
     project.SetCurrentItem(current);
   }
+  platform.setRunner(installation->runner);
   RunReport report;
   if (args.json) platform.reportTo(&report);
   const auto before = ItemPaths(project);
@@ -285,7 +226,7 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
     }
     const auto installation = FindInstallation(*args, platform);
     if (!installation) return kFailed;
-    return ToolsVerb(installation->toolFolder, out, args->json);
+    return ToolsVerb(installation->toolFolder, installation->runner, out, args->json);
   }
   // Opening a workspace makes its folder current: resolve paths first.
   const std::string workspace = AbsoluteFromCurrentFolder(args->workspace);
@@ -297,6 +238,11 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
     return NewVerb(workspace, platform, err);
   }
   if (args->verb == "run") return RunCommandVerb(*args, workspace, platform, out, err);
+  if (args->verb == "batch") {
+    const auto installation = FindInstallation(*args, platform);
+    if (!installation) return kFailed;
+    return BatchVerb(*args, workspace, *installation, out, err);
+  }
   const auto found = Verbs().find(args->verb);
   if (found == Verbs().end()) {
     err << "korvan-cli: unknown verb " << args->verb << "\n" << kUsage;

@@ -5,13 +5,23 @@
 
 #include "commands/tool_check.h"
 #include "json_output.h"
+#include "runner/runner_check.h"
 
 namespace korvan::cli {
 
-int ToolsVerb(const std::string& toolFolder, std::ostream& out, bool json) {
+int ToolsVerb(const std::string& toolFolder, const RunnerSettings& runner, std::ostream& out,
+              bool json) {
   const std::vector<ToolStatus> tools = CheckToolFolder(toolFolder);
+  const RunnerCheck check = CheckRunner(runner);
   if (json) {
-    out << JsonText(ToolListJson(toolFolder, tools));
+    auto document = ToolListJson(toolFolder, tools);
+    document["runner"] = {{"runner", RunnerName(runner.kind)},
+                          {"slurmOptions", runner.slurmOptions},
+                          {"srun", check.srunFound ? "found" : "not found"},
+                          {"sinfo", check.sinfoAnswers ? "answers" : "does not answer"},
+                          {"usable", check.usable()},
+                          {"text", RunnerCheckText(check)}};
+    out << JsonText(document);
   } else {
     for (const ToolStatus& tool : tools) {
       out << tool.tool << '\t' << ToolStateText(tool.state) << '\t';
@@ -20,11 +30,12 @@ int ToolsVerb(const std::string& toolFolder, std::ostream& out, bool json) {
       }
       out << '\n';
     }
+    out << "runner\t" << RunnerName(runner.kind) << '\t' << RunnerCheckText(check) << '\n';
   }
   const bool allFound = std::all_of(tools.begin(), tools.end(), [](const ToolStatus& tool) {
     return tool.state == ToolState::Found;
   });
-  return allFound ? 0 : 1;
+  return allFound && check.usable() ? 0 : 1;
 }
 
 }  // namespace korvan::cli

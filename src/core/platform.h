@@ -10,6 +10,8 @@
 
 #include "annotation/transfer_monitor.h"
 #include "runner/run_monitor.h"
+#include "runner/run_records.h"
+#include "runner/runner_settings.h"
 
 namespace korvan {
 
@@ -65,6 +67,11 @@ class Platform {
   // A watcher for a tool about to run (progress, live output, cancel);
   // none runs the tool without one.
   virtual std::unique_ptr<RunMonitor> WatchRun(const std::string& command);
+  // Where the tools run: the installation's and the user's settings.
+  virtual RunnerSettings runnerSettings() const { return {}; }
+  // Where runs keep their capture file and log records; none: the working
+  // folder's own files.
+  virtual RunRecords* runRecords() { return nullptr; }
   // A watcher for a download about to start (progress, cancel); none runs
   // it unwatched.
   virtual std::unique_ptr<TransferMonitor> WatchTransfer(const std::string& what);

@@ -119,6 +119,8 @@ std::unique_ptr<RunMonitor> QtPlatform::WatchRun(const std::string& command) {
   return workbench_.watchRun(command);
 }
 
+RunnerSettings QtPlatform::runnerSettings() const { return workbench_.installation().runner; }
+
 std::unique_ptr<TransferMonitor> QtPlatform::WatchTransfer(const std::string& what) {
   return std::make_unique<TransferProgressMonitor>(FromBytes(what), parentWindow());
 }

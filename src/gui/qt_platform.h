@@ -34,6 +34,7 @@ class QtPlatform : public Platform {
   void openText(const std::string& path) override;
   void refreshViews(CKorvanProject& project) override;
   std::unique_ptr<RunMonitor> WatchRun(const std::string& command) override;
+  RunnerSettings runnerSettings() const override;
   std::unique_ptr<TransferMonitor> WatchTransfer(const std::string& what) override;
 
   // "Label (*.x)|*.x|All Files (*.*)|*.*||" as a Qt file-dialog filter.

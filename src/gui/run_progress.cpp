@@ -12,7 +12,10 @@
 namespace korvan::gui {
 
 RunProgressDialog::RunProgressDialog(const QString& command, QWidget* parent)
-    : QDialog(parent), elapsed_(new QLabel(this)), output_(new QPlainTextEdit(this)) {
+    : QDialog(parent),
+      elapsed_(new QLabel(this)),
+      place_(new QLabel(this)),
+      output_(new QPlainTextEdit(this)) {
   setWindowTitle(QStringLiteral("Running"));
   setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(this);
@@ -20,6 +23,7 @@ RunProgressDialog::RunProgressDialog(const QString& command, QWidget* parent)
   line->setWordWrap(true);
   line->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(line);
+  layout->addWidget(place_);
   layout->addWidget(elapsed_);
   output_->setReadOnly(true);
   layout->addWidget(output_);
@@ -60,6 +64,10 @@ void RunProgressDialog::showProgress(double seconds, const QString& output) {
   }
 }
 
+void RunProgressDialog::showPlace(const QString& place) {
+  place_->setText(QStringLiteral("Running %1").arg(place));
+}
+
 RunProgressMonitor::RunProgressMonitor(const QString& command, QWidget* parent)
     : dialog_(new RunProgressDialog(command, parent)) {
   dialog_->show();
@@ -72,6 +80,10 @@ bool RunProgressMonitor::Progress(double seconds, std::string_view newOutput) {
                                                         static_cast<qsizetype>(newOutput.size())));
   QApplication::processEvents();
   return !dialog_->cancelled();
+}
+
+void RunProgressMonitor::ShowPlace(const std::string& place) {
+  dialog_->showPlace(QString::fromLocal8Bit(place));
 }
 
 }  // namespace korvan::gui

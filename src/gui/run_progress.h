@@ -28,6 +28,9 @@ class RunProgressDialog : public QDialog {
   void showProgress(double seconds, const QString& output);
   QPlainTextEdit* output() const { return output_; }
   QLabel* elapsed() const { return elapsed_; }
+  // Where the tool runs: "on this computer", "on Slurm, job 42".
+  void showPlace(const QString& place);
+  QLabel* place() const { return place_; }
   // The cancel question while it is open.
   QMessageBox* cancelQuestion() const { return question_; }
 
@@ -40,6 +43,7 @@ class RunProgressDialog : public QDialog {
 
  private:
   QLabel* elapsed_;
+  QLabel* place_;
   QPlainTextEdit* output_;
   QPointer<QMessageBox> question_;
   bool cancelled_ = false;
@@ -51,6 +55,7 @@ class RunProgressMonitor : public RunMonitor {
   RunProgressMonitor(const QString& command, QWidget* parent);
   ~RunProgressMonitor() override;
   bool Progress(double seconds, std::string_view newOutput) override;
+  void ShowPlace(const std::string& place) override;
   RunProgressDialog* dialog() const { return dialog_; }
 
  private:

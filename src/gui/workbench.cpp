@@ -254,7 +254,7 @@ void Workbench::runCommand(int id) {
       downloadBpmap();
       break;
     case cmd::CheckToolFolder:
-      ToolCheckDialog(installation_.toolFolder, mainWidget()).exec();
+      ToolCheckDialog(installation_.toolFolder, installation_.runner, mainWidget()).exec();
       break;
     default:
       break;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli_project_fixture.h"
 #include "cli_verbs.h"
 #include "fake_tool_records.h"
 #include "scratch_folder.h"
@@ -27,40 +28,10 @@ using korvan::testing::ReadFile;
 using korvan::testing::ScratchFolder;
 using Json = nlohmann::ordered_json;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = korvan::testing::CliResult;
 
-class CliRun : public ::testing::Test {
+class CliRun : public korvan::testing::CliProjectTest {
  protected:
-  CurrentFolderGuard guard;
-  ScratchFolder scratch;
-  std::string install = scratch.Folder("Korvan Install");
-  std::string tools = scratch.Folder("Korvan Install/bin");
-  std::string workspace = scratch.path() + "p.kvs";
-
-  void SetUp() override {
-    ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
-    ASSERT_TRUE(korvan::testing::InstallFakeTool(tools, "annot_matched_control"));
-    korvan::testing::WriteFakeToolConf(tools, "outputs=-o\n");
-    scratch.Write("hg18.kvs",
-                  "[item1]\ntype=genomedatabase\nitem_name=hg18\nspecies=human\n"
-                  "annot_path=annotation\nannot_num=1\nannot_setdefault_1=1\nannot_type_1=refgene\n"
-                  "annot_file_1=refGene.txt\n");
-    scratch.Write("peaks.cod", "r1\tchr1\t1\t2\n");
-    ASSERT_EQ(Call({"-w", workspace, "load-genome", "hg18.kvs"}).status, 0);
-    ASSERT_EQ(Call({"-w", workspace, "load", "cod", "peaks.cod"}).status, 0);
-  }
-
-  Result Call(std::vector<std::string> args) {
-    args.insert(args.begin(), "korvan-cli");
-    std::ostringstream out, err;
-    const int status = Main(args, out, err);
-    EXPECT_EQ(::chdir(scratch.path().c_str()), 0);
-    return {status, out.str(), err.str()};
-  }
   // The real program as a process of its own, its streams in files: what a
   // tool started from it prints reaches them as it would a terminal.
   Result Spawn(const std::vector<std::string>& arguments, rusage* usage = nullptr) {
@@ -441,6 +412,23 @@ TEST_F(CliRun, RunInJsonKeepsAnUncapturedToolsOutputOffStandardOutput) {
   EXPECT_EQ(lines.out, "iteration 1 of 500\n") << "without JSON the terminal shows it as before";
 }
 
+TEST_F(CliRun, ToolsFailsWhileTheSlurmRunnerCannotRunThem) {
+  scratch.Write("Korvan Install/Korvan.ini", "Runner=slurm\nSlurmOptions=-p short\n");
+  // Neither srun nor sinfo on PATH.
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ASSERT_EQ(setenv("PATH", scratch.Folder("empty").c_str(), 1), 0);
+  const Result listed = Call({"--install", install, "tools"});
+  const Result json = Call({"--install", install, "tools", "--json"});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(Lines(listed.out).back(),
+            "runner\tslurm\tTools run as Slurm jobs (srun -p short): srun not found, sinfo does not "
+            "answer.");
+  const Json report = Parsed(json);
+  EXPECT_EQ(report["runner"]["runner"], "slurm");
+  EXPECT_EQ(report["runner"]["usable"], false);
+}
+
 TEST_F(CliRun, ToolsListsFoundMissingAndNotExecutableAndFailsUnlessAllAreFound) {
   // annot_matched_control is installed; fa_hardmask cannot be run.
   scratch.Write("Korvan Install/bin/fa_hardmask", "#!/bin/sh\n");
@@ -465,8 +453,11 @@ TEST_F(CliRun, ToolsListsFoundMissingAndNotExecutableAndFailsUnlessAllAreFound) 
   EXPECT_EQ(json.status, 1);
   const Json report = Parsed(json);
   EXPECT_EQ(report["toolFolder"], tools);
-  ASSERT_EQ(report["tools"].size(), lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  // The last line is the runner's.
+  ASSERT_EQ(report["tools"].size() + 1, lines.size());
+  EXPECT_EQ(lines.back(), "runner\tlocal\tTools run on this computer.");
+  EXPECT_EQ(report["runner"]["runner"], "local");
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     const auto cells = Cells(lines[i]);
     const Json& tool = report["tools"][i];
     EXPECT_EQ(tool["tool"], cells.at(0));

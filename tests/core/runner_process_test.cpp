@@ -65,6 +65,28 @@ std::vector<FakeToolCall> WaitForCalls(const std::string& folder) {
   return ReadFakeToolCalls(folder + "fake_tool.log");
 }
 
+TEST(RunnerProcessTest, SignalsTheWorkbenchIgnoresOrBlocksAreTheChildsToHear) {
+  // Ignored and blocked signals survive exec: a tool (or srun) started from
+  // here would not hear an interrupt or a termination.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGINT, &ignore, &previous), 0);
+  sigset_t blocked, previousMask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &previousMask), 0);
+  ProcessRequest interrupt;
+  interrupt.arguments = {"/bin/sh", "-c", "kill -INT $$; exit 0"};
+  ProcessRequest terminate;
+  terminate.arguments = {"/bin/sh", "-c", "kill -TERM $$; exit 0"};
+  const ProcessOutcome interrupted = RunProcess(interrupt);
+  const ProcessOutcome terminated = RunProcess(terminate);
+  sigaction(SIGINT, &previous, nullptr);
+  pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  EXPECT_EQ(interrupted.status, 128 + SIGINT);
+  EXPECT_EQ(terminated.status, 128 + SIGTERM);
+}
+
 TEST(RunnerLaunchHiddenTest, StartsProgramInItsFolderWithoutWaiting) {
   ScratchFolder scratch;
   const std::string browser = scratch.Folder("korvan browser");

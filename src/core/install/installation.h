@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "runner/runner_settings.h"
+
 namespace korvan {
 
 inline constexpr const char* kDefaultUcscBase = "http://genome.ucsc.edu";
@@ -30,6 +32,9 @@ struct Installation {
   // The Korvan.ini read at start-up; empty when none could be read.
   std::string settingsFile;
   std::optional<int> serverPortSetting;  // ServerPort= when set and valid
+  // Where the tools run (Runner=, SlurmOptions=), the user's own settings
+  // file overriding the installation's.
+  RunnerSettings runner;
 };
 
 }  // namespace korvan

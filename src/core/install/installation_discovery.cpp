@@ -81,6 +81,20 @@ void ApplySettings(Installation& installation, const std::vector<std::string>& l
 
 }  // namespace
 
+std::string UserSettingsFile(const EnvironmentGetter& environment) {
+  const auto configHome = environment("XDG_CONFIG_HOME");
+  const std::string folder = configHome && !configHome->empty() && configHome->front() == '/'
+      ? WithoutTrailingSlashes(*configHome)
+      : WithoutTrailingSlashes(environment("HOME").value_or("")) + "/.config";
+  return folder + "/korvan/" + kInstallSettingsFileName;
+}
+
+void ApplyRunnerSettings(Installation& installation, const std::vector<std::string>& lines,
+                         const EnvironmentGetter& environment) {
+  const auto own = ReadInstallSettings(UserSettingsFile(environment));
+  installation.runner = ReadRunnerSettings(lines, own.value_or(std::vector<std::string>{}));
+}
+
 void RereadNetAffxSource(Installation& installation) {
   if (installation.settingsFile.empty()) return;
   if (const auto lines = ReadInstallSettings(installation.settingsFile)) {
@@ -115,6 +129,7 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
   const auto fallback = [&] {
     DeriveFallback(installation, program, environment);
     installation.settingsFile.clear();
+    ApplyRunnerSettings(installation, {}, environment);
     result.outcome = InstallOutcome::Fallback;
     return result;
   };
@@ -148,6 +163,7 @@ InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& cur
   }
   DeriveFromInstallFolder(installation);
   ApplySettings(installation, *lines);
+  ApplyRunnerSettings(installation, *lines, environment);
   return result;
 }
 

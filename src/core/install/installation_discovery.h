@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "install/installation.h"
 #include "platform.h"
@@ -46,6 +47,15 @@ void DeriveFromInstallFolder(Installation& installation);
 InstallDiscovery DiscoverInstallation(Platform& platform, const std::string& currentFolder,
                                       const std::string& programFolder,
                                       const EnvironmentGetter& environment = SystemEnvironment);
+
+// The user's own settings file, whose Runner= and SlurmOptions= override
+// the installation's: $XDG_CONFIG_HOME/korvan/Korvan.ini (an absolute
+// XDG_CONFIG_HOME), else ~/.config/korvan/Korvan.ini.
+std::string UserSettingsFile(const EnvironmentGetter& environment = SystemEnvironment);
+
+// Reads the runner settings of the installation's lines and the user's file.
+void ApplyRunnerSettings(Installation& installation, const std::vector<std::string>& lines,
+                         const EnvironmentGetter& environment = SystemEnvironment);
 
 // Takes NetAffxSource= from the installation's Korvan.ini as it is now, so
 // that an edit made while the workbench runs counts at the next download;

@@ -1,5 +1,6 @@
 // The project's side of running tools: its clipboard option and the runner.
 
+#include "platform.h"
 #include "project/project.h"
 #include "runner/command_log.h"
 #include "runner/run_command.h"
@@ -20,7 +21,12 @@ int CKorvanProject::RunCommand(const std::string& command, const std::string& fo
 }
 
 void CKorvanProject::AppendFileToCommandLog(const std::string& file, const std::string& folder) {
-  korvan::AppendFileToCommandLog(file, folder);
+  RunRecords* records = platform_.runRecords();
+  if (records == nullptr) {
+    korvan::AppendFileToCommandLog(file, folder);
+  } else if (const auto text = LogFileCopyText(file)) {
+    records->Append(CommandLogPath(folder), *text);
+  }
 }
 
 void CKorvanProject::LoadCommandToClipboardOption() {

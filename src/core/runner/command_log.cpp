@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -59,20 +60,30 @@ std::string FormatLogTime(std::time_t when) {
   return text;
 }
 
-bool AppendLogHeader(const std::string& logPath, std::time_t when, const std::string& command) {
+std::string LogHeaderText(std::time_t when, const std::string& command) {
+  return "\n >> " + FormatLogTime(when) + "\n >> " + command + "\n";
+}
+
+std::string LogOutputBlockText(const std::vector<std::string>& lines) {
+  if (lines.empty()) return {};
+  std::string text = "\n";
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+bool AppendToLog(const std::string& logPath, const std::string& text) {
   File log = OpenForAppend(logPath);
   if (!log) return false;
-  Write(log.get(), "\n >> " + FormatLogTime(when) + "\n >> " + command + "\n");
+  Write(log.get(), text);
   return true;
 }
 
+bool AppendLogHeader(const std::string& logPath, std::time_t when, const std::string& command) {
+  return AppendToLog(logPath, LogHeaderText(when, command));
+}
+
 bool AppendLogOutputBlock(const std::string& logPath, const std::vector<std::string>& lines) {
-  File log = OpenForAppend(logPath);
-  if (!log) return false;
-  if (lines.empty()) return true;
-  Write(log.get(), "\n");
-  for (const std::string& line : lines) Write(log.get(), line + "\n");
-  return true;
+  return AppendToLog(logPath, LogOutputBlockText(lines));
 }
 
 std::string OmittedBytesLine(unsigned long long count) {
@@ -106,6 +117,13 @@ std::optional<std::vector<std::string>> ReadTextLinesExcerpt(const std::string& 
 
 std::string CommandLogPath(const std::string& folder) {
   return FolderPathOrDot(folder) + kCommandLogName;
+}
+
+std::optional<std::string> LogFileCopyText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text + "\n >> ";
 }
 
 void AppendFileToCommandLog(const std::string& file, const std::string& folder) {

@@ -16,6 +16,13 @@ inline constexpr const char* kCommandLogName = "commands.log";
 // locale, so logs read the same on every machine.
 std::string FormatLogTime(std::time_t when);
 
+// "\n >> TIME\n >> COMMAND\n".
+std::string LogHeaderText(std::time_t when, const std::string& command);
+// "\n" and every line followed by "\n"; empty for no lines.
+std::string LogOutputBlockText(const std::vector<std::string>& lines);
+// Appends the text to the log; false when the log cannot be opened.
+bool AppendToLog(const std::string& logPath, const std::string& text);
+
 // Appends "\n >> TIME\n >> COMMAND\n"; false when the log cannot be opened.
 bool AppendLogHeader(const std::string& logPath, std::time_t when, const std::string& command);
 
@@ -37,6 +44,9 @@ std::string OmittedBytesLine(unsigned long long count);
 // many bytes are read, with the omitted-bytes line between them, so any
 // output is read in bounded memory.
 std::optional<std::vector<std::string>> ReadTextLinesExcerpt(const std::string& path);
+
+// The file's bytes followed by "\n >> "; nothing when it cannot be read.
+std::optional<std::string> LogFileCopyText(const std::string& file);
 
 // Copies the file's bytes into the folder's log, then " >> " after a line
 // feed so the next header continues that line. Nothing at all when either

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +50,22 @@ class FileActions {
   posix_spawn_file_actions_t actions_;
 };
 
+// The signals this process ignores (the window's toolkit and the display
+// server's client ignore SIGPIPE, a program started in the background
+// SIGINT): an ignored signal stays ignored across exec, so a tool would
+// not die of a closed pipe and srun would not hear an interrupt.
+sigset_t IgnoredSignals() {
+  sigset_t ignored;
+  sigemptyset(&ignored);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+      sigaddset(&ignored, signal);
+    }
+  }
+  return ignored;
+}
+
 }  // namespace
 
 StartedProcess StartProcess(const ProcessRequest& request) {
@@ -91,10 +108,19 @@ StartedProcess StartProcess(const ProcessRequest& request) {
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
+  // The child starts with default dispositions and no blocked signal, as a
+  // program started from a shell does.
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  const sigset_t ignored = IgnoredSignals();
+  sigset_t noneBlocked;
+  sigemptyset(&noneBlocked);
+  posix_spawnattr_setsigdefault(&attributes, &ignored);
+  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
   if (request.ownProcessGroup) {
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    flags |= POSIX_SPAWN_SETPGROUP;
     posix_spawnattr_setpgroup(&attributes, 0);
   }
+  posix_spawnattr_setflags(&attributes, flags);
   const std::string path = ExecutablePath(program, request.folder);
   const bool searchPath = path.find('/') == std::string::npos;
   const int failure = searchPath

@@ -13,6 +13,7 @@
 #include "runner/command_log.h"
 #include "runner/current_folder.h"
 #include "runner/process_start.h"
+#include "runner/slurm_job.h"
 #include "runner/watched_process.h"
 #include "text/text.h"
 
@@ -43,10 +44,63 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 // The output block of a run that started, which is also what its failure
 // box shows: both come from the capture file, and only when the log and the
 // capture file open.
-std::string RecordCapturedOutput(const std::string& capturePath, const std::string& logPath) {
-  const auto lines = ReadTextLinesExcerpt(capturePath);
-  if (!lines || !AppendLogOutputBlock(logPath, *lines)) return {};
-  return JoinLines(*lines);
+// The log as the platform keeps it: the folder's file, or a batch's record.
+class RunLog {
+ public:
+  RunLog(RunRecords* records, std::string path) : records_(records), path_(std::move(path)) {}
+  bool Append(const std::string& text) const {
+    return records_ != nullptr ? records_->Append(path_, text) : AppendToLog(path_, text);
+  }
+
+ private:
+  RunRecords* records_;
+  std::string path_;
+};
+
+std::string RecordCapturedOutput(const std::string& capturePath, const RunLog& log,
+                                 std::vector<std::string>* kept = nullptr) {
+  auto lines = ReadTextLinesExcerpt(capturePath);
+  if (!lines || !log.Append(LogOutputBlockText(*lines))) return {};
+  const std::string text = JoinLines(*lines);
+  if (kept != nullptr) *kept = std::move(*lines);
+  return text;
+}
+
+// How the tool line runs: as it is, or as a Slurm job through srun.
+struct Launch {
+  std::vector<std::string> arguments;
+  std::string commandLine;  // as the log records it
+  std::optional<SlurmJob> job;
+  std::string refusal;      // set when it must not start at all
+};
+
+Launch PlanLaunch(const RunnerSettings& runner, const std::string& command) {
+  Launch launch;
+  if (!runner.problem.empty()) {
+    launch.refusal = runner.problem;
+    return launch;
+  }
+  if (runner.kind == RunnerKind::Local) {
+    launch.arguments = SplitCommandLine(command);
+    launch.commandLine = command;
+    return launch;
+  }
+  // The node runs the tool in the folder the tool would run in here; a
+  // folder it does not have makes it run in /tmp, so check before starting.
+  const std::string folder = CurrentFolder();
+  struct stat info {};
+  if (folder.empty()) {
+    launch.refusal = kSlurmFolderUnnamed;
+  } else if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    launch.refusal = Sprintf(kSlurmFolderMissing, folder.c_str());
+  }
+  if (!launch.refusal.empty()) return launch;
+  const std::string jobName = NewSlurmJobName();
+  SlurmLaunch slurm = SlurmLaunchOf(runner.slurmOptions, jobName, folder, command);
+  launch.arguments = std::move(slurm.arguments);
+  launch.commandLine = std::move(slurm.commandLine);
+  launch.job.emplace(jobName);
+  return launch;
 }
 
 // The folder a path names, as the system knows it. A folder removed while a
@@ -87,22 +141,41 @@ std::string WorkingFolderRemovedMessage(const std::string& folder) {
 
 int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::string& command,
                const std::string& folder, bool capture) {
-  if (copyCommandToClipboard) CopyTextToClipboard(platform, command);
+  Launch launch = PlanLaunch(platform.runnerSettings(), command);
+  const std::string& ranLine = launch.refusal.empty() ? launch.commandLine : command;
+  if (copyCommandToClipboard) CopyTextToClipboard(platform, ranLine);
 
   // The tool itself runs in the process's current folder, as it did under
   // the interpreter; the working folder only holds the capture file and log.
   const std::string workingFolder = FolderPathOrDot(folder);
-  const std::string capturePath = workingFolder + kCaptureFileName;
-  const std::string logPath = workingFolder + kCommandLogName;
+  RunRecords* records = platform.runRecords();
+  const std::string capturePath =
+      records != nullptr ? records->CapturePath(workingFolder) : workingFolder + kCaptureFileName;
+  const RunLog log(records, workingFolder + kCommandLogName);
 
   std::remove(capturePath.c_str());
-  AppendLogHeader(logPath, std::time(nullptr), command);
+  log.Append(LogHeaderText(std::time(nullptr), ranLine));
+  if (!launch.refusal.empty()) {
+    log.Append(LogOutputBlockText({launch.refusal}));
+    platform.error(launch.refusal);
+    return kCannotStartStatus;
+  }
+  // The tool as the command line names it, whatever runs it.
+  const std::vector<std::string> toolArguments = SplitCommandLine(command);
+  const std::string tool = toolArguments.empty() ? std::string() : toolArguments.front();
+  if (launch.job && ToolMissing(tool)) {
+    // srun would only say that the node could not run it.
+    const std::string text = ToolNotInstalledText(FileNameOf(tool), FolderOf(tool));
+    log.Append(LogOutputBlockText({text}));
+    platform.error(text + kToolsInstalledSeparately);
+    return kCannotStartStatus;
+  }
 
   const auto folderBefore = IdentityOf(workingFolder);
   // Named now: a removed current folder has no name afterwards.
   const std::string shownFolder = folder.empty() ? CurrentFolder() : folder;
   ProcessRequest request;
-  request.arguments = SplitCommandLine(command);
+  request.arguments = launch.arguments;
   if (capture) {
     request.stdoutPath = capturePath;
   } else {
@@ -110,8 +183,10 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
   }
   ProcessOutcome outcome;
   bool cancelled = false;
-  if (auto monitor = platform.WatchRun(command)) {
-    const WatchedOutcome watched = RunWatched(request, *monitor);
+  if (auto monitor = platform.WatchRun(ranLine)) {
+    monitor->ShowPlace(launch.job ? kOnSlurm : kOnThisComputer);
+    const WatchedOutcome watched =
+        RunWatched(request, *monitor, launch.job ? &*launch.job : nullptr);
     outcome = watched.process;
     cancelled = watched.cancelled;
   } else {
@@ -125,14 +200,14 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
   }
   if (cancelled) {
     // The person ended it: the log says so, and so does the window.
-    RecordCapturedOutput(capturePath, logPath);
-    AppendLogOutputBlock(logPath, {kCommandCancelledMessage});
+    RecordCapturedOutput(capturePath, log);
+    log.Append(LogOutputBlockText({kCommandCancelledMessage}));
     platform.message(kRunCancelledMessage);
     return outcome.status;
   }
   if (!outcome.startError.empty()) {
     // Reported as if the tool had printed it, so the log explains the failure.
-    AppendLogOutputBlock(logPath, {outcome.startError});
+    log.Append(LogOutputBlockText({outcome.startError}));
     const std::string program = request.arguments.empty() ? std::string() : request.arguments.front();
     if (ToolMissing(program)) {
       // The person needs to know what to install, not what the system said.
@@ -143,9 +218,16 @@ int RunCommand(Platform& platform, bool copyCommandToClipboard, const std::strin
     }
     return outcome.status;
   }
-  const std::string captured = capture ? RecordCapturedOutput(capturePath, logPath) : std::string();
+  std::vector<std::string> lines;
+  const std::string captured = capture ? RecordCapturedOutput(capturePath, log, &lines) : std::string();
+  if (outcome.status == 0 && launch.job) {
+    if (const auto failure = SlurmFailureIn(lines)) {
+      platform.error(Sprintf(kSlurmRunFailed, FileNameOf(tool).c_str()) + "\n" + captured);
+      return kSlurmFailedStatus;
+    }
+  }
   if (outcome.status != 0) {
-    platform.error(CommandFailedText(outcome.status, FileNameOf(request.arguments.front())) +
+    platform.error(CommandFailedText(outcome.status, FileNameOf(tool)) +
                    (captured.empty() ? "" : "\n" + captured));
   }
   return outcome.status;

@@ -3,6 +3,7 @@
 // output as it comes, and may ask to end the tool.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace korvan {
@@ -19,6 +20,9 @@ class RunMonitor {
   // prints faster than a window can show costs no memory. False asks to end
   // the tool.
   virtual bool Progress(double seconds, std::string_view newOutput) = 0;
+  // Where the tool runs ("on this computer", "on Slurm, job 42"), each time
+  // that becomes known.
+  virtual void ShowPlace(const std::string& place) { (void)place; }
 };
 
 }  // namespace korvan

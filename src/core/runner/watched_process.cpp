@@ -16,6 +16,8 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(40);
 constexpr auto kGraceAfterTerminate = std::chrono::seconds(2);
+// srun waits up to half a minute for a cancelled step before it gives up.
+constexpr auto kGraceAfterRemoteCancel = std::chrono::seconds(35);
 
 // The bytes the capture file gained since the last read, at most the last
 // kLiveOutputBytes of them.
@@ -50,15 +52,20 @@ class CaptureTail {
   int fd_ = -1;
 };
 
+std::optional<int> WaitAtMost(pid_t pid, std::chrono::steady_clock::duration patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  std::optional<int> status;
+  while (!(status = ExitStatusIfEnded(pid)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return status;
+}
+
 // Asks the whole group to end, kills what is left after a grace period,
 // and returns the leader's exit status.
 int EndGroup(pid_t leader) {
   kill(-leader, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + kGraceAfterTerminate;
-  std::optional<int> status;
-  while (!(status = ExitStatusIfEnded(leader)) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  const std::optional<int> status = WaitAtMost(leader, kGraceAfterTerminate);
   // Children that outlived the leader, or a leader that would not stop.
   kill(-leader, SIGKILL);
   return status ? *status : WaitForExit(leader);
@@ -66,7 +73,7 @@ int EndGroup(pid_t leader) {
 
 }  // namespace
 
-WatchedOutcome RunWatched(ProcessRequest request, RunMonitor& monitor) {
+WatchedOutcome RunWatched(ProcessRequest request, RunMonitor& monitor, RemoteRun* remote) {
   request.ownProcessGroup = true;
   WatchedOutcome outcome;
   const StartedProcess started = StartProcess(request);
@@ -83,6 +90,9 @@ WatchedOutcome RunWatched(ProcessRequest request, RunMonitor& monitor) {
                        tail.Read());
       return outcome;
     }
+    if (remote != nullptr) {
+      if (const auto place = remote->NewPlace()) monitor.ShowPlace(*place);
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!monitor.Progress(seconds, tail.Read())) {
@@ -93,7 +103,12 @@ WatchedOutcome RunWatched(ProcessRequest request, RunMonitor& monitor) {
         return outcome;
       }
       outcome.cancelled = true;
-      outcome.process.status = EndGroup(started.pid);
+      std::optional<int> status;
+      if (remote != nullptr) {
+        remote->Cancel();
+        status = WaitAtMost(started.pid, kGraceAfterRemoteCancel);
+      }
+      outcome.process.status = status ? *status : EndGroup(started.pid);
       // A tool that ignored the request and still exited 0 counts as failed.
       if (outcome.process.status == 0) outcome.process.status = 128 + SIGTERM;
       return outcome;

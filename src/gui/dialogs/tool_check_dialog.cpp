@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "commands/tool_check.h"
+#include "runner/runner_check.h"
 
 namespace korvan::gui {
 
@@ -22,7 +23,8 @@ QString Joined(const std::vector<std::string>& commands) {
 
 }  // namespace
 
-ToolCheckDialog::ToolCheckDialog(const std::string& toolFolder, QWidget* parent)
+ToolCheckDialog::ToolCheckDialog(const std::string& toolFolder, const RunnerSettings& runner,
+                                 QWidget* parent)
     : QDialog(parent), table_(new QTableWidget(this)) {
   setWindowTitle(QStringLiteral("Check Tool Folder"));
   const std::vector<ToolStatus> statuses = CheckToolFolder(toolFolder);
@@ -53,6 +55,7 @@ ToolCheckDialog::ToolCheckDialog(const std::string& toolFolder, QWidget* parent)
                          .arg(statuses.size()),
       this));
   layout->addWidget(table_);
+  layout->addWidget(new QLabel(FromBytes(RunnerCheckText(CheckRunner(runner))), this));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <string>
 
+#include "runner/runner_settings.h"
+
 class QTableWidget;
 
 namespace korvan::gui {
@@ -12,7 +14,10 @@ class ToolCheckDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ToolCheckDialog(const std::string& toolFolder, QWidget* parent = nullptr);
+  // The runner line says where tools run and, for Slurm, whether srun is
+  // found and sinfo answers.
+  ToolCheckDialog(const std::string& toolFolder, const RunnerSettings& runner = {},
+                  QWidget* parent = nullptr);
 
   QTableWidget* table() const { return table_; }
 
