@@ -40,6 +40,7 @@ fi
 
 source "$repo/scripts/track-server-run.sh"
 source "$repo/scripts/picture-folder.sh"
+source "$repo/scripts/page-screenshot.sh"
 
 # The demo's files and sessions, as scripts/run.sh lays them out.
 prepare_picture_folder
@@ -48,20 +49,13 @@ KORVAN_TOOLS=$tools "$repo/scripts/lay-out-demo.sh" "$picture_dir" "$work/sessio
 url="http://127.0.0.1:$port/session?name=$session${REGION:+&region=$REGION}"
 start_track_server "$server" "$port" "$work/sessions" "$url"
 
-# Chromium's sandbox cannot start for root; only then go without it.
-sandbox=()
-[ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
-"$browser" --headless=new "${sandbox[@]}" --disable-gpu --hide-scrollbars --user-data-dir="$work/profile" \
-  --window-size=940,760 --screenshot="$out" "$url" >"$work/browser.log" 2>&1 || {
-  echo "Chromium failed:"
-  tail -20 "$work/browser.log"
-  exit 1
-}
-[ -s "$out" ] || { echo "no screenshot was written"; exit 1; }
+screenshot_page "$url" "$out" 940,760
 echo "screenshot of $url: $out"
 
 # One window: an open page takes the next address from the server.
 debug_port=${DEBUG_PORT:-9229}
+sandbox=()
+[ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)  # no sandbox for root only
 "$browser" --headless=new "${sandbox[@]}" --disable-gpu --user-data-dir="$work/profile-live" \
   --remote-debugging-port="$debug_port" "$url" >"$work/browser-live.log" 2>&1 &
 browser_pid=$!

@@ -1,5 +1,6 @@
 #include "formats/bar.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -21,6 +22,13 @@ BarFile ReadAll(BarReader& reader) {
     bar.sequences.push_back(std::move(sequence));
   }
   return bar;
+}
+
+void PutBigEndian32(char* at, std::uint32_t value) {
+  at[0] = static_cast<char>(value >> 24);
+  at[1] = static_cast<char>(value >> 16);
+  at[2] = static_cast<char>(value >> 8);
+  at[3] = static_cast<char>(value);
 }
 
 void WriteString(FileWriter& out, std::string_view text) {
@@ -71,9 +79,17 @@ void WriteBarSequence(FileWriter& out, const BarSequence& sequence) {
   WriteString(out, sequence.version);
   WriteTags(out, sequence.tags);
   out.WriteBigEndian32(static_cast<std::uint32_t>(sequence.positions.size()));
-  for (std::size_t i = 0; i < sequence.positions.size(); ++i) {
-    out.WriteBigEndian32(static_cast<std::uint32_t>(sequence.positions[i]));
-    out.WriteBigEndian32(std::bit_cast<std::uint32_t>(sequence.values[i]));
+  // The points go out in blocks: a call per byte quartet costs more than the bytes.
+  constexpr std::size_t kPointsPerBlock = 8192;
+  char block[kPointsPerBlock * kPointBytes];
+  for (std::size_t first = 0; first < sequence.positions.size(); first += kPointsPerBlock) {
+    const std::size_t n = std::min(kPointsPerBlock, sequence.positions.size() - first);
+    char* at = block;
+    for (std::size_t i = first; i < first + n; ++i, at += kPointBytes) {
+      PutBigEndian32(at, static_cast<std::uint32_t>(sequence.positions[i]));
+      PutBigEndian32(at + 4, std::bit_cast<std::uint32_t>(sequence.values[i]));
+    }
+    out.Write(std::string_view(block, n * kPointBytes));
   }
 }
 

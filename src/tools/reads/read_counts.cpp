@@ -72,23 +72,25 @@ void ReadCounts::Compact() {
   }
 }
 
-formats::BarFile ReadCounts::ReadBar() const {
-  formats::BarFile bar;
+void ReadCounts::WriteReadBar(formats::FileWriter& out) const {
+  formats::WriteBarHeader(out, static_cast<std::int32_t>(3 * chromosomes_.size()), {});
   for (const auto& chromosome : chromosomes_) {
-    bar.sequences.push_back(Sequence(chromosome, chromosome.forward, chromosome.reverse, {}));
-    bar.sequences.push_back(Sequence(chromosome, chromosome.forward, {}, {{"strand", "+"}}));
-    bar.sequences.push_back(Sequence(chromosome, chromosome.reverse, {}, {{"strand", "-"}}));
+    formats::WriteBarSequence(out, Sequence(chromosome, chromosome.forward, chromosome.reverse, {}));
+    formats::WriteBarSequence(out, Sequence(chromosome, chromosome.forward, {}, {{"strand", "+"}}));
+    formats::WriteBarSequence(out, Sequence(chromosome, chromosome.reverse, {}, {{"strand", "-"}}));
   }
-  return bar;
 }
 
-formats::BarFile ReadCounts::StrandBar(char strand) const {
-  formats::BarFile bar;
+void ReadCounts::WriteStrandBar(formats::FileWriter& out, char strand) const {
+  const auto counts = [strand](const ChromosomeCounts& chromosome) -> const Counts& {
+    return strand == '-' ? chromosome.reverse : chromosome.forward;
+  };
+  const auto withReads = std::count_if(chromosomes_.begin(), chromosomes_.end(),
+                                       [&](const ChromosomeCounts& chromosome) { return !counts(chromosome).empty(); });
+  formats::WriteBarHeader(out, static_cast<std::int32_t>(withReads), {});
   for (const auto& chromosome : chromosomes_) {
-    const Counts& counts = strand == '-' ? chromosome.reverse : chromosome.forward;
-    if (!counts.empty()) bar.sequences.push_back(Sequence(chromosome, counts, {}, {}));
+    if (!counts(chromosome).empty()) formats::WriteBarSequence(out, Sequence(chromosome, counts(chromosome), {}, {}));
   }
-  return bar;
 }
 
 }  // namespace korvan::tools

@@ -35,9 +35,10 @@ class ReadCounts {
   // below need it done.
   void Compact();
 
-  formats::BarFile ReadBar() const;
+  // The read BAR, written a chromosome at a time.
+  void WriteReadBar(formats::FileWriter& out) const;
   // One strand only, chromosomes without reads on it left out.
-  formats::BarFile StrandBar(char strand) const;
+  void WriteStrandBar(formats::FileWriter& out, char strand) const;
 
  private:
   std::vector<ChromosomeCounts> chromosomes_;

@@ -33,9 +33,9 @@ void Run(const ParsedOptions& options) {
   const std::string signal = options.value("o");
   counts.Compact();
   OutputFile both(signal), forward(signal + "_F.bar"), reverse(signal + "_R.bar");
-  formats::WriteBar(both.writer(), counts.ReadBar());
-  formats::WriteBar(forward.writer(), counts.StrandBar('+'));
-  formats::WriteBar(reverse.writer(), counts.StrandBar('-'));
+  counts.WriteReadBar(both.writer());
+  counts.WriteStrandBar(forward.writer(), '+');
+  counts.WriteStrandBar(reverse.writer(), '-');
   CommitAll({&both, &forward, &reverse});
   Say(std::to_string(reads) + " reads on " + std::to_string(counts.chromosomes().size()) +
       " chromosomes written");
