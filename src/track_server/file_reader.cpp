@@ -97,4 +97,33 @@ std::optional<FileBytes> read_whole_file(const std::string& path, std::size_t ma
   return file;
 }
 
+std::optional<FileRanges> read_file_ranges(const std::string& path,
+                                           const std::vector<std::pair<std::int64_t, std::size_t>>& spans) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+  auto stamp = stamp_from(st);
+  if (!stamp) return std::nullopt;
+
+  FileRanges ranges;
+  ranges.stamp = *stamp;
+  for (auto [offset, length] : spans) {
+    std::string& bytes = ranges.bytes.emplace_back();
+    if (offset < 0 || offset >= st.st_size) continue;
+    bytes.resize(std::min<std::size_t>(length, static_cast<std::size_t>(st.st_size - offset)));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      ssize_t n = ::pread(fd.get(), bytes.data() + got, bytes.size() - got,
+                          static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::nullopt;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  return ranges;
+}
+
 }  // namespace track_server

@@ -65,7 +65,7 @@ Page SessionStore::render(std::string_view name, const std::string& path, const 
   Session session = build_session(doc);
   session.bytes_cut = head->cut;
   if (session.type != "genome") return make_page(200, render_session_page(name, session));
-  GenomeView view = build_genome_view(session, region, sessions_dir_, bars_);
+  GenomeView view = build_genome_view(session, region, sessions_dir_, {bars_, genes_});
   stamps.insert(stamps.end(), view.files.begin(), view.files.end());
   return make_page(200, render_session_page(name, session, &view));
 }
