@@ -1,9 +1,8 @@
 #include "genome_view.h"
 
-#include <filesystem>
-
 #include "base_tracks.h"
 #include "gene_svg.h"
+#include "names.h"
 #include "signal_svg.h"
 
 namespace track_server {
@@ -22,11 +21,6 @@ GenomeRegion region_to_show(const Session& session, const std::optional<std::str
                     " is shown.");
   }
   return *parse_region(kFallbackRegion);
-}
-
-std::string file_in(const std::string& sessions_dir, const std::string& file) {
-  std::filesystem::path p(file);
-  return p.is_absolute() ? file : (std::filesystem::path(sessions_dir) / p).string();
 }
 
 TrackDrawing not_drawn(const Track& t, std::string why) {

@@ -19,7 +19,12 @@ constexpr std::string_view kStyle =
     ".strand-rule{stroke:#e4e4e4}.density{fill:#5a6a9a}.conservation{fill:none;stroke:#2a7d3a}"
     ".gc{fill:none;stroke:#8a4b00}.chrom-end{stroke:#c00;stroke-dasharray:3 2}"
     "svg .b-a{fill:#1a9641}svg .b-c{fill:#2b5fb8}svg .b-g{fill:#d98200}svg .b-t{fill:#c8102e}svg .b-n{fill:#888}"
-    ".bases text{font-family:monospace;font-weight:bold}";
+    ".bases text{font-family:monospace;font-weight:bold}"
+    ".logos{display:flex;flex-wrap:wrap;gap:1.5em}.logos svg{display:inline-block}h3 .width{font-weight:normal}"
+    ".series{fill:none;stroke-width:1.5}.s0{stroke:#1f5fa8;fill:#1f5fa8}.s1{stroke:#c8102e;fill:#c8102e}"
+    ".s2{stroke:#2a7d3a;fill:#2a7d3a}.s3{stroke:#d98200;fill:#d98200}.s4{stroke:#6a3d9a;fill:#6a3d9a}"
+    ".s5{stroke:#555;fill:#555}.s6{stroke:#b15928;fill:#b15928}.s7{stroke:#1b9e9e;fill:#1b9e9e}"
+    "polyline.series{fill:none}";
 
 constexpr std::string_view kLiveScript =
     "// Keeps one live channel to the server; the workbench shows its next page\n"
@@ -122,7 +127,8 @@ void add_notes(std::string& out, const Session& s) {
 
 }  // namespace
 
-std::string render_session_page(std::string_view name, const Session& s, const GenomeView* view) {
+std::string render_session_page(std::string_view name, const Session& s, const GenomeView* view,
+                                const std::string* picture) {
   std::string body = "<h1>Session " + html_escape(name) + "</h1>\n<table>\n";
   add_row(body, "Type", s.type.empty() ? "<em>not given</em>" : html_escape(s.type));
   if (s.region) add_row(body, "Region", html_escape(*s.region));
@@ -134,6 +140,7 @@ std::string render_session_page(std::string_view name, const Session& s, const G
   }
   body += "</table>\n";
   if (view) add_view(body, name, *view);
+  if (picture) body += *picture;
   if (s.type == "genome" || !s.tracks.empty()) add_tracks(body, s, view);
   add_notes(body, s);
   return page("Session " + std::string(name), body, true);

@@ -1,0 +1,158 @@
+#include "data_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "text.h"
+
+namespace track_server {
+
+namespace {
+
+constexpr std::size_t kMaxSeries = 8;
+constexpr int kPlotTop = 22;
+constexpr int kPlotBottom = 34;  // axis numbers and name
+
+std::vector<std::string> cells_of(std::string_view line) {
+  std::vector<std::string> cells;
+  std::size_t at = 0;
+  while (true) {
+    std::size_t tab = line.find('\t', at);
+    cells.emplace_back(line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
+    if (tab == std::string_view::npos) return cells;
+    at = tab + 1;
+  }
+}
+
+std::optional<double> number_in(const std::string& cell) {
+  std::size_t first = cell.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(cell.c_str() + first, &end);
+  if (end == cell.c_str() + first || !std::isfinite(v)) return std::nullopt;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return std::nullopt;
+  return v;
+}
+
+struct Range {
+  double lo = INFINITY, hi = -INFINITY;
+  void add(double v) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  double span() const { return hi > lo ? hi - lo : 1; }
+};
+
+}  // namespace
+
+DataTable parse_data_table(std::string_view text, std::size_t max_rows) {
+  DataTable t;
+  std::vector<std::vector<std::string>> lines;
+  while (!text.empty()) {
+    std::size_t eol = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, eol);
+    text.remove_prefix(std::min(text.size(), eol + 1));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (lines.empty() && t.header.empty() && line.front() == '#') {
+      t.header = cells_of(line.substr(1));
+      continue;
+    }
+    if (lines.size() > max_rows) {
+      t.rows_cut = true;
+      break;
+    }
+    lines.push_back(cells_of(line));
+  }
+  if (t.header.empty() && lines.size() >= 2 && !number_in(lines[0][0]) && number_in(lines[1][0])) {
+    t.header = std::move(lines.front());
+    lines.erase(lines.begin());
+  }
+  if (lines.size() > max_rows) {
+    lines.resize(max_rows);
+    t.rows_cut = true;
+  }
+  t.rows = std::move(lines);
+  return t;
+}
+
+std::string render_data_plot_svg(const DataTable& t, const PlotFrame& f) {
+  if (t.rows.size() < 2) return {};
+  std::vector<double> xs;
+  Range x_range;
+  for (const auto& row : t.rows) {
+    auto x = number_in(row[0]);
+    if (!x) return {};
+    xs.push_back(*x);
+    x_range.add(*x);
+  }
+  std::size_t columns = 0;
+  for (const auto& row : t.rows) columns = std::max(columns, row.size());
+  // Each series: its column and its numbers (none where a cell has none).
+  std::vector<std::pair<std::size_t, std::vector<std::optional<double>>>> series;
+  Range y_range;
+  for (std::size_t c = 1; c < columns && series.size() < kMaxSeries; ++c) {
+    std::vector<std::optional<double>> ys;
+    bool any = false;
+    for (const auto& row : t.rows) {
+      ys.push_back(c < row.size() ? number_in(row[c]) : std::nullopt);
+      if (ys.back()) {
+        any = true;
+        y_range.add(*ys.back());
+      }
+    }
+    if (any) series.emplace_back(c, std::move(ys));
+  }
+  if (series.empty()) return {};
+
+  const double bottom = kPlotTop + f.height;
+  std::string out = svg_open(f.total_width(), kPlotTop + f.height + kPlotBottom);
+  out += "<rect class=\"frame\" x=\"" + std::to_string(f.left) + "\" y=\"" + std::to_string(kPlotTop) +
+         "\" width=\"" + std::to_string(f.width) + "\" height=\"" + std::to_string(f.height) + "\"/>";
+  auto name_of = [&](std::size_t c) {
+    return c < t.header.size() && !t.header[c].empty() ? t.header[c] : "column " + std::to_string(c + 1);
+  };
+  double legend_x = f.left;
+  for (std::size_t s = 0; s < series.size(); ++s) {
+    const std::string name = name_of(series[s].first);
+    const std::string cls = "legend s" + std::to_string(s);
+    out += svg_text(legend_x, 14, "start", html_escape(name), cls.c_str());
+    legend_x += 12 + 6.5 * static_cast<double>(name.size());
+  }
+  out += svg_text(f.left - 4, kPlotTop + 9, "end", svg_number(y_range.hi, "%.4g"), "axis");
+  out += svg_text(f.left - 4, bottom, "end", svg_number(y_range.lo, "%.4g"), "axis");
+  out += svg_text(f.left, bottom + 14, "middle", svg_number(x_range.lo, "%.4g"), "axis");
+  out += svg_text(f.left + f.width, bottom + 14, "middle", svg_number(x_range.hi, "%.4g"), "axis");
+  out += svg_text(f.left + f.width / 2.0, bottom + 28, "middle", html_escape(name_of(0)), "axis");
+  if (y_range.lo < 0 && y_range.hi > 0) {
+    const double zero = kPlotTop + y_range.hi / y_range.span() * f.height;
+    out += svg_line(f.left, zero, f.left + f.width, zero, "zero");
+  }
+
+  for (std::size_t s = 0; s < series.size(); ++s) {
+    // A gap ends one polyline and the next number begins another.
+    std::string points;
+    auto flush = [&] {
+      if (!points.empty())
+        out += "<polyline class=\"series s" + std::to_string(s) + "\" points=\"" + points + "\"/>";
+      points.clear();
+    };
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const auto& y = series[s].second[i];
+      if (!y) {
+        flush();
+        continue;
+      }
+      if (!points.empty()) points += ' ';
+      points += svg_number(f.left + (xs[i] - x_range.lo) / x_range.span() * f.width) + "," +
+                svg_number(kPlotTop + (y_range.hi - *y) / y_range.span() * f.height);
+    }
+    flush();
+  }
+  return out + "</svg>";
+}
+
+}  // namespace track_server
