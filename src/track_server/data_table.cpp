@@ -79,6 +79,47 @@ DataTable parse_data_table(std::string_view text, std::size_t max_rows) {
   return t;
 }
 
+namespace {
+
+std::string series_svg(const std::string& name, const std::vector<double>& xs, const Range& x_range,
+                       const std::vector<std::optional<double>>& ys, const std::string& x_name, const PlotFrame& f) {
+  Range y_range;
+  for (const auto& y : ys)
+    if (y) y_range.add(*y);
+  const double bottom = kPlotTop + f.height;
+  std::string out = svg_open(f.total_width(), kPlotTop + f.height + kPlotBottom);
+  out += svg_text(f.left, 14, "start", html_escape(name), "title");
+  out += svg_rect(f.left, kPlotTop, f.width, f.height, "frame");
+  out += svg_text(f.left - 4, kPlotTop + 9, "end", svg_number(y_range.hi, "%.4g"), "axis");
+  out += svg_text(f.left - 4, bottom, "end", svg_number(y_range.lo, "%.4g"), "axis");
+  out += svg_text(f.left, bottom + 14, "middle", svg_number(x_range.lo, "%.4g"), "axis");
+  out += svg_text(f.left + f.width, bottom + 14, "middle", svg_number(x_range.hi, "%.4g"), "axis");
+  out += svg_text(f.left + f.width / 2.0, bottom + 28, "middle", html_escape(x_name), "axis");
+  if (y_range.lo < 0 && y_range.hi > 0) {
+    const double zero = kPlotTop + y_range.hi / y_range.span() * f.height;
+    out += svg_line(f.left, zero, f.left + f.width, zero, "zero");
+  }
+  // A gap ends one polyline and the next number begins another.
+  std::string points;
+  auto flush = [&] {
+    if (!points.empty()) out += "<polyline class=\"series\" points=\"" + points + "\"/>";
+    points.clear();
+  };
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (!ys[i]) {
+      flush();
+      continue;
+    }
+    if (!points.empty()) points += ' ';
+    points += svg_number(f.left + (xs[i] - x_range.lo) / x_range.span() * f.width) + "," +
+              svg_number(kPlotTop + (y_range.hi - *ys[i]) / y_range.span() * f.height);
+  }
+  flush();
+  return out + "</svg>\n";
+}
+
+}  // namespace
+
 std::string render_data_plot_svg(const DataTable& t, const PlotFrame& f) {
   if (t.rows.size() < 2) return {};
   std::vector<double> xs;
@@ -91,68 +132,19 @@ std::string render_data_plot_svg(const DataTable& t, const PlotFrame& f) {
   }
   std::size_t columns = 0;
   for (const auto& row : t.rows) columns = std::max(columns, row.size());
-  // Each series: its column and its numbers (none where a cell has none).
-  std::vector<std::pair<std::size_t, std::vector<std::optional<double>>>> series;
-  Range y_range;
-  for (std::size_t c = 1; c < columns && series.size() < kMaxSeries; ++c) {
-    std::vector<std::optional<double>> ys;
-    bool any = false;
-    for (const auto& row : t.rows) {
-      ys.push_back(c < row.size() ? number_in(row[c]) : std::nullopt);
-      if (ys.back()) {
-        any = true;
-        y_range.add(*ys.back());
-      }
-    }
-    if (any) series.emplace_back(c, std::move(ys));
-  }
-  if (series.empty()) return {};
-
-  const double bottom = kPlotTop + f.height;
-  std::string out = svg_open(f.total_width(), kPlotTop + f.height + kPlotBottom);
-  out += "<rect class=\"frame\" x=\"" + std::to_string(f.left) + "\" y=\"" + std::to_string(kPlotTop) +
-         "\" width=\"" + std::to_string(f.width) + "\" height=\"" + std::to_string(f.height) + "\"/>";
   auto name_of = [&](std::size_t c) {
     return c < t.header.size() && !t.header[c].empty() ? t.header[c] : "column " + std::to_string(c + 1);
   };
-  double legend_x = f.left;
-  for (std::size_t s = 0; s < series.size(); ++s) {
-    const std::string name = name_of(series[s].first);
-    const std::string cls = "legend s" + std::to_string(s);
-    out += svg_text(legend_x, 14, "start", html_escape(name), cls.c_str());
-    legend_x += 12 + 6.5 * static_cast<double>(name.size());
+  std::string out;
+  std::size_t drawn = 0;
+  for (std::size_t c = 1; c < columns && drawn < kMaxSeries; ++c) {
+    std::vector<std::optional<double>> ys;
+    for (const auto& row : t.rows) ys.push_back(c < row.size() ? number_in(row[c]) : std::nullopt);
+    if (std::none_of(ys.begin(), ys.end(), [](const auto& y) { return y.has_value(); })) continue;
+    out += series_svg(name_of(c), xs, x_range, ys, name_of(0), f);
+    ++drawn;
   }
-  out += svg_text(f.left - 4, kPlotTop + 9, "end", svg_number(y_range.hi, "%.4g"), "axis");
-  out += svg_text(f.left - 4, bottom, "end", svg_number(y_range.lo, "%.4g"), "axis");
-  out += svg_text(f.left, bottom + 14, "middle", svg_number(x_range.lo, "%.4g"), "axis");
-  out += svg_text(f.left + f.width, bottom + 14, "middle", svg_number(x_range.hi, "%.4g"), "axis");
-  out += svg_text(f.left + f.width / 2.0, bottom + 28, "middle", html_escape(name_of(0)), "axis");
-  if (y_range.lo < 0 && y_range.hi > 0) {
-    const double zero = kPlotTop + y_range.hi / y_range.span() * f.height;
-    out += svg_line(f.left, zero, f.left + f.width, zero, "zero");
-  }
-
-  for (std::size_t s = 0; s < series.size(); ++s) {
-    // A gap ends one polyline and the next number begins another.
-    std::string points;
-    auto flush = [&] {
-      if (!points.empty())
-        out += "<polyline class=\"series s" + std::to_string(s) + "\" points=\"" + points + "\"/>";
-      points.clear();
-    };
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      const auto& y = series[s].second[i];
-      if (!y) {
-        flush();
-        continue;
-      }
-      if (!points.empty()) points += ' ';
-      points += svg_number(f.left + (xs[i] - x_range.lo) / x_range.span() * f.width) + "," +
-                svg_number(kPlotTop + (y_range.hi - *y) / y_range.span() * f.height);
-    }
-    flush();
-  }
-  return out + "</svg>";
+  return out;
 }
 
 }  // namespace track_server

@@ -25,8 +25,10 @@ DataTable parse_data_table(std::string_view text, std::size_t max_rows = kMaxDat
 
 // Empty when there is nothing to plot: fewer than two rows, or a first
 // column that is not numeric in every row. Each other column with numbers
-// is one line (at most eight); cells without a number leave a gap.
-inline constexpr PlotFrame kDataPlotFrame{70, 800, 20, 240};
+// (at most eight) is a line in a graph of its own, with its own value axis,
+// so that a column of counts does not flatten a curve of scores; cells
+// without a number leave a gap.
+inline constexpr PlotFrame kDataPlotFrame{70, 800, 20, 160};
 std::string render_data_plot_svg(const DataTable& table, const PlotFrame& frame = kDataPlotFrame);
 
 }  // namespace track_server

@@ -21,10 +21,7 @@ constexpr std::string_view kStyle =
     "svg .b-a{fill:#1a9641}svg .b-c{fill:#2b5fb8}svg .b-g{fill:#d98200}svg .b-t{fill:#c8102e}svg .b-n{fill:#888}"
     ".bases text{font-family:monospace;font-weight:bold}"
     ".logos{display:flex;flex-wrap:wrap;gap:1.5em}.logos svg{display:inline-block}h3 .width{font-weight:normal}"
-    ".series{fill:none;stroke-width:1.5}.s0{stroke:#1f5fa8;fill:#1f5fa8}.s1{stroke:#c8102e;fill:#c8102e}"
-    ".s2{stroke:#2a7d3a;fill:#2a7d3a}.s3{stroke:#d98200;fill:#d98200}.s4{stroke:#6a3d9a;fill:#6a3d9a}"
-    ".s5{stroke:#555;fill:#555}.s6{stroke:#b15928;fill:#b15928}.s7{stroke:#1b9e9e;fill:#1b9e9e}"
-    "polyline.series{fill:none}";
+    ".series{fill:none;stroke:#1f5fa8;stroke-width:1.5}";
 
 constexpr std::string_view kLiveScript =
     "// Keeps one live channel to the server; the workbench shows its next page\n"

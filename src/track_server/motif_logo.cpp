@@ -90,7 +90,9 @@ std::vector<BaseWeights> letter_heights(const MotifMatrix& m) {
 std::string render_logo_svg(std::string_view caption, const MotifMatrix& m) {
   const auto heights = letter_heights(m);
   const int graph = static_cast<int>(kMaxBits * kPixelsPerBit);
-  const int width = kAxisWidth + static_cast<int>(heights.size()) * kColumnWidth + 8;
+  // Room for the caption too, so a narrow matrix does not cut it.
+  const int width = kAxisWidth + std::max(static_cast<int>(heights.size()) * kColumnWidth,
+                                          static_cast<int>(caption.size()) * 7) + 8;
   std::string out = svg_open(width, kLogoTop + graph + kLogoBottom);
   out += svg_text(kAxisWidth, 14, "start", html_escape(caption), "title");
   const double base = kLogoTop + graph;

@@ -92,7 +92,7 @@ TEST_F(TrackServerTest, MotifAndDataSessionsShowTheirPictures) {
   auto plot = get("/session?name=flank");
   ASSERT_TRUE(plot);
   EXPECT_EQ(plot->status, 200);
-  EXPECT_NE(plot->body.find("<polyline class=\"series s0\""), std::string::npos);
+  EXPECT_NE(plot->body.find("<polyline class=\"series\""), std::string::npos);
   EXPECT_NE(plot->body.find("<td>0.75</td>"), std::string::npos);
   // The tool runs again and rewrites its table; the page opened without
   // reload shows the new curve.

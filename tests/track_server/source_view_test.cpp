@@ -103,15 +103,18 @@ TEST(DataPlot, PointsOfTheCurveAndTheHeader) {
   ASSERT_EQ(table.rows.size(), 3u);
   PlotFrame f{70, 400, 20, 100};
   const std::string svg = render_data_plot_svg(table, f);
-  // x: -2..2 over 400 pixels from 70; y: 1..30 over 100 pixels from 22.
-  auto y = [](double v) { return 22 + (30 - v) / 29 * 100; };
-  char expected[128];
-  std::snprintf(expected, sizeof expected, "<polyline class=\"series s0\" points=\"70.0,%.1f 270.0,%.1f 470.0,%.1f\"/>",
-                y(10), y(30), y(20));
-  EXPECT_NE(svg.find(expected), std::string::npos) << svg;
-  // "other" is two lines of one point each around its gap.
-  EXPECT_NE(svg.find("<polyline class=\"series s1\" points=\"70.0,122.0\"/>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("class=\"legend s0\">mean</text>"), std::string::npos);
+  // One graph a column. x: -2..2 over 400 pixels from 70; "mean" 10..30
+  // over 100 pixels from 22.
+  const std::string mean = svg.substr(0, svg.find("</svg>"));
+  EXPECT_NE(mean.find(">mean</text>"), std::string::npos) << mean;
+  EXPECT_NE(mean.find("<polyline class=\"series\" points=\"70.0,122.0 270.0,22.0 470.0,72.0\"/>"), std::string::npos)
+      << mean;
+  // "other", 1..3, is two lines of one point each around its gap.
+  const std::string other = svg.substr(svg.find("</svg>") + 6);
+  EXPECT_NE(other.find(">other</text>"), std::string::npos) << other;
+  EXPECT_NE(other.find("<polyline class=\"series\" points=\"70.0,122.0\"/><polyline class=\"series\" points=\"470.0,22.0\"/>"),
+            std::string::npos)
+      << other;
   EXPECT_NE(svg.find(">offset</text>"), std::string::npos);
 }
 
