@@ -9,6 +9,7 @@
 
 #include "column_range.h"
 #include "text.h"
+#include "text_lines.h"
 
 namespace track_server {
 
@@ -128,14 +129,12 @@ std::optional<std::int64_t> listed_length(const std::string& folder, const std::
   if (!names || !lengths) return std::nullopt;
   auto lines = [](std::string_view text) {
     std::vector<std::string_view> out;
-    while (!text.empty()) {
-      std::size_t eol = std::min(text.find('\n'), text.size());
-      std::string_view line = text.substr(0, eol);
+    for_each_line(text, [&](std::string_view line, std::size_t) {
       while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
       while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
       if (!line.empty()) out.push_back(line);
-      text.remove_prefix(std::min(text.size(), eol + 1));
-    }
+      return true;
+    });
     return out;
   };
   auto name_lines = lines(names->bytes);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "text.h"
+#include "text_lines.h"
 
 namespace track_server {
 
@@ -51,22 +52,19 @@ struct Range {
 DataTable parse_data_table(std::string_view text, std::size_t max_rows) {
   DataTable t;
   std::vector<std::vector<std::string>> lines;
-  while (!text.empty()) {
-    std::size_t eol = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, eol);
-    text.remove_prefix(std::min(text.size(), eol + 1));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+  for_each_line(text, [&](std::string_view line, std::size_t) {
+    if (line.find_first_not_of(" \t") == std::string_view::npos) return true;
     if (lines.empty() && t.header.empty() && line.front() == '#') {
       t.header = cells_of(line.substr(1));
-      continue;
+      return true;
     }
     if (lines.size() > max_rows) {
       t.rows_cut = true;
-      break;
+      return false;
     }
     lines.push_back(cells_of(line));
-  }
+    return true;
+  });
   if (t.header.empty() && lines.size() >= 2 && !number_in(lines[0][0]) && number_in(lines[1][0])) {
     t.header = std::move(lines.front());
     lines.erase(lines.begin());

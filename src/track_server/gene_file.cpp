@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "text_lines.h"
+
 namespace track_server {
 
 namespace {
@@ -99,22 +101,21 @@ std::vector<const Gene*> GeneSet::in(const GenomeRegion& region) const {
 
 GeneRead parse_gene_file(std::string_view text) {
   GeneSet set;
-  std::size_t number = 0;
-  while (!text.empty()) {
-    std::size_t eol = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, eol);
-    text.remove_prefix(std::min(text.size(), eol + 1));
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (skipped(line)) continue;
+  std::string error;
+  for_each_line(text, [&](std::string_view line, std::size_t number) {
+    if (skipped(line)) return true;
     auto cells = split(line);
     Gene gene;
-    if (std::string why = read_gene(cells, gene); !why.empty())
-      return {std::nullopt, "line " + std::to_string(number) + " " + why};
+    if (std::string why = read_gene(cells, gene); !why.empty()) {
+      error = "line " + std::to_string(number) + " " + why;
+      return false;
+    }
     auto& chromosome = set.chromosomes[std::string(cells[0])];
     chromosome.longest = std::max(chromosome.longest, gene.end - gene.start);
     chromosome.genes.push_back(std::move(gene));
-  }
+    return true;
+  });
+  if (!error.empty()) return {std::nullopt, error};
   // The file is meant to be sorted; one that is not is still drawn.
   for (auto& [name, chromosome] : set.chromosomes)
     std::stable_sort(chromosome.genes.begin(), chromosome.genes.end(),

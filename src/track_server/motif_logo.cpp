@@ -6,6 +6,7 @@
 
 #include "svg.h"
 #include "text.h"
+#include "text_lines.h"
 
 namespace track_server {
 
@@ -50,18 +51,18 @@ std::string read_row(std::string_view line, BaseWeights& row) {
 
 MatrixRead parse_matrix(std::string_view text) {
   MotifMatrix m;
-  std::size_t number = 0;
-  while (!text.empty()) {
-    std::size_t eol = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, eol);
-    text.remove_prefix(std::min(text.size(), eol + 1));
-    ++number;
-    if (skipped(line)) continue;
+  std::string error;
+  for_each_line(text, [&](std::string_view line, std::size_t number) {
+    if (skipped(line)) return true;
     BaseWeights row{};
-    if (std::string why = read_row(line, row); !why.empty())
-      return {std::nullopt, "line " + std::to_string(number) + " " + why};
+    if (std::string why = read_row(line, row); !why.empty()) {
+      error = "line " + std::to_string(number) + " " + why;
+      return false;
+    }
     m.rows.push_back(row);
-  }
+    return true;
+  });
+  if (!error.empty()) return {std::nullopt, error};
   if (m.rows.empty()) return {std::nullopt, "it holds no matrix rows"};
   return {std::move(m), {}};
 }

@@ -4,6 +4,7 @@
 #include "motif_logo.h"
 #include "source_view.h"
 #include "text.h"
+#include "text_lines.h"
 
 namespace track_server {
 
@@ -49,17 +50,15 @@ std::string matrix_section(const std::string& path, FileStamps& files) {
 // tab, relative to the list's folder; blank and "#" lines passed over.
 std::vector<std::string> list_entries(std::string_view text, const fs::path& folder) {
   std::vector<std::string> paths;
-  while (!text.empty()) {
-    std::size_t eol = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, eol);
-    text.remove_prefix(std::min(text.size(), eol + 1));
-    auto first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos || line[first] == '#') continue;
+  for_each_line(text, [&](std::string_view line, std::size_t) {
+    auto first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') return true;
     line.remove_prefix(first);
-    std::string_view name = line.substr(0, line.find_first_of(" \t\r"));
+    std::string_view name = line.substr(0, line.find_first_of(" \t"));
     fs::path p{std::string(name)};
     paths.push_back(p.is_absolute() ? p.string() : (folder / p).string());
-  }
+    return true;
+  });
   return paths;
 }
 
