@@ -1,6 +1,7 @@
 #include "base_tracks.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -21,6 +22,15 @@ constexpr unsigned char kNoScore = 255;
 constexpr unsigned char kMaxScore = 100;
 constexpr int kLetterHeight = 24;
 constexpr std::size_t kListBytes = std::size_t{1} << 20;
+
+// 1 for A and T, 2 for G and C (either case: lower case marks repeats), 0
+// for anything else; a table, since every base of a wide view passes here.
+constexpr std::array<unsigned char, 256> kBaseKind = [] {
+  std::array<unsigned char, 256> kind{};
+  for (unsigned char b : {'A', 'T', 'a', 't'}) kind[b] = 1;
+  for (unsigned char b : {'G', 'C', 'g', 'c'}) kind[b] = 2;
+  return kind;
+}();
 
 // The session names the folder, or a file in it.
 std::string folder_of_track(const std::string& path) {
@@ -54,19 +64,29 @@ std::optional<ViewBytes> read_view(const std::string& path, const GenomeRegion& 
   return ViewBytes{std::move(ranges->bytes), ranges->stamp};
 }
 
-// Calls fn(column, byte) for every byte read.
+// Calls fn(column, bytes) with the bytes read for each pixel column (a
+// view narrower than its columns gives a base to every column it covers,
+// several bases for wider ones), so that the per-base work is a tight loop.
 template <typename Fn>
-void for_each_base(const ViewBytes& v, const GenomeRegion& r, int width, Fn fn) {
-  if (v.slices.size() == 1) {
-    const std::string& bytes = v.slices.front();
-    const double scale = static_cast<double>(width) / static_cast<double>(r.length());
-    const auto last = static_cast<std::size_t>(width) - 1;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      fn(std::min(last, static_cast<std::size_t>(static_cast<double>(i) * scale)), static_cast<unsigned char>(bytes[i]));
+void for_each_column(const ViewBytes& v, const GenomeRegion& r, int width, Fn fn) {
+  if (v.slices.size() != 1) {
+    for (std::size_t c = 0; c < v.slices.size(); ++c) fn(c, std::string_view(v.slices[c]));
     return;
   }
-  for (std::size_t c = 0; c < v.slices.size(); ++c)
-    for (char b : v.slices[c]) fn(c, static_cast<unsigned char>(b));
+  const std::string_view bytes = v.slices.front();
+  const auto length = static_cast<std::size_t>(r.length());
+  const auto columns = static_cast<std::size_t>(width);
+  if (length < columns) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) fn(i * columns / length, bytes.substr(i, 1));
+    return;
+  }
+  // Base i belongs to column floor(i * columns / length): column c holds
+  // bases ceil(c * length / columns) up to the next column's first.
+  auto first_of = [&](std::size_t c) { return std::min(bytes.size(), (c * length + columns - 1) / columns); };
+  for (std::size_t c = 0; c < columns; ++c) {
+    const std::size_t from = first_of(c), to = first_of(c + 1);
+    if (from < to) fn(c, bytes.substr(from, to - from));
+  }
 }
 
 std::string grouped(std::int64_t n) {
@@ -164,18 +184,16 @@ std::string letters(std::string_view title, const std::string& bases, const Geno
 }
 
 std::string gc_content(std::string_view title, const ViewBytes& view, const GenomeRegion& r, const PlotFrame& f) {
-  const auto width = static_cast<std::size_t>(f.width);
-  std::vector<std::uint32_t> gc(width, 0), known(width, 0);
-  for_each_base(view, r, f.width, [&](std::size_t c, unsigned char b) {
-    switch (b | 0x20) {  // lower case marks repeats; the base is the same
-      case 'g': case 'c': ++gc[c]; ++known[c]; break;
-      case 'a': case 't': ++known[c]; break;
-      default: break;
-    }
-  });
   ColumnRange columns(f.width);
-  for (std::size_t c = 0; c < width; ++c)
-    if (known[c] > 0) columns.add(c, 100.0f * static_cast<float>(gc[c]) / static_cast<float>(known[c]));
+  for_each_column(view, r, f.width, [&](std::size_t c, std::string_view bases) {
+    std::uint32_t gc = 0, known = 0;
+    for (char b : bases) {
+      const unsigned char kind = kBaseKind[static_cast<unsigned char>(b)];
+      gc += kind >> 1;
+      known += kind != 0;
+    }
+    if (known > 0) columns.add(c, 100.0f * static_cast<float>(gc) / static_cast<float>(known));
+  });
   if (columns.values == 0) return render_reason_svg(title, "No bases in this region.", f);
   std::string out = panel_open(std::string(title) + " (GC %)", f.height, f);
   out += svg_text(f.left - 4, kTitleHeight + 9, "end", "100%", "axis");
@@ -198,8 +216,17 @@ TrackDrawing draw_conservation(std::string_view title, const std::string& folder
     return d;
   }
   ColumnRange columns(f.width);
-  for_each_base(*view, r, f.width, [&](std::size_t c, unsigned char score) {
-    if (score <= kMaxScore) columns.add(c, score);
+  for_each_column(*view, r, f.width, [&](std::size_t c, std::string_view scores) {
+    unsigned char lo = kNoScore, hi = 0;
+    for (char byte : scores) {
+      const auto score = static_cast<unsigned char>(byte);
+      if (score > kMaxScore) continue;
+      lo = std::min(lo, score);
+      hi = std::max(hi, score);
+    }
+    if (lo > hi) return;
+    columns.add(c, lo);
+    columns.add(c, hi);
   });
   if (columns.values == 0) {
     d.svg = render_reason_svg(title, "No scores in this region.", f);
