@@ -17,6 +17,7 @@ set(KORVAN_FUZZ_HARNESSES
   track_server_names:track_server_lib
   track_server_query:track_server_lib
   track_server_session:track_server_lib
+  track_server_files:track_server_lib
   formats_cod:korvan_formats
   formats_bed:korvan_formats
   formats_aln:korvan_formats

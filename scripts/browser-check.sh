@@ -2,7 +2,9 @@
 # Looks at the genome view as a person would, run by hand: starts
 # track_server on the demo project's sessions, opens the peak-detection
 # session "chipseq_session" in Debian's Chromium without a screen and saves
-# a screenshot (docs/genome-view.png unless told otherwise). The demo is
+# a screenshot (docs/genome-view.png unless told otherwise), then one of
+# each other kind of demo session beside it: the genome tracks (genes,
+# conservation, DNA), motif logos and a data plot. The demo is
 # laid out under a neutral folder first (scripts/picture-folder.sh), so the
 # picture shows no path of the build machine. Then it leaves a page open,
 # asks the server to show another region the way the workbench does, and
@@ -52,6 +54,17 @@ start_track_server "$server" "$port" "$work/sessions" "$url"
 screenshot_page "$url" "$out" 940,760
 echo "screenshot of $url: $out"
 
+# The other session kinds, saved beside it: session|region|picture|size.
+for page in "genome_view_session||genome-tracks.png|940,640" \
+            "genome_view_session|chr1:371-510|genome-bases.png|940,560" \
+            "motif_list_session||motif-logos.png|940,820" \
+            "flank_cons_session||data-plot.png|940,600"; do
+  IFS='|' read -r name region picture size <<< "$page"
+  page_url="http://127.0.0.1:$port/session?name=$name${region:+&region=$region}"
+  screenshot_page "$page_url" "$(dirname "$out")/$picture" "$size"
+  echo "screenshot of $page_url: $(dirname "$out")/$picture"
+done
+
 # One window: an open page takes the next address from the server.
 debug_port=${DEBUG_PORT:-9229}
 sandbox=()
@@ -62,7 +75,7 @@ browser_pid=$!
 page_at() { curl -sf "http://127.0.0.1:$debug_port/json/list" | grep -F "\"url\": \"$1\"" >/dev/null; }
 for _ in $(seq 1 100); do page_at "$url" && break; sleep 0.1; done
 next="http://127.0.0.1:$port/session?name=$session&region=chr2:1-3000"
-token=$(cat "$work/runtime/korvan/track_server-$port.token")
+token=$(cat "$work"/runtime/korvan/track_server-"$port"-*.token)
 answer=""
 for _ in $(seq 1 50); do  # the page's script connects just after it loads
   answer=$(curl -s -X POST -H "Authorization: Bearer $token" --data-binary "$next" "http://127.0.0.1:$port/show")

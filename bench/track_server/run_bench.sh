@@ -5,9 +5,14 @@
 #  1. the views of a 10,000,000-point signal file as the server makes them
 #     (signal_view_bench): the first view reads and indexes the file (target
 #     at most 1 s), each later view of a random 1 Mb region at most 20 ms;
-#  2. the same over HTTP: a fresh server's first page of a 4-track session on
+#  2. the 4-track page with a gene track of 20,000 genes, conservation and
+#     DNA added (genome_view_bench, in process, on a 100 Mb chr1 made by
+#     make_genome_files): the first view and random 1 Mb views against the
+#     signal-only page in the same run (goal: at most 2x its processor time
+#     per view);
+#  3. the same over HTTP: a fresh server's first page of a 4-track session on
 #     that file, timed with curl;
-#  3. wrk (a separate process, 2 threads, 16 connections) on
+#  4. wrk (a separate process, 2 threads, 16 connections) on
 #     - the text page of a 50-track session, cached and with reload
 #       (target at least 2,000 requests/s),
 #     - the graphical page of the 4-track session: cached, with reload (the
@@ -30,7 +35,8 @@ command -v wrk >/dev/null || { echo "wrk is missing (Debian package wrk)"; exit 
 echo "building Release track_server and benchmarks in $build ..."
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_SANITIZE=OFF \
   -DKORVAN_GUI=OFF -DKORVAN_TESTS=OFF -DKORVAN_BENCH=ON >/dev/null
-cmake --build "$build" --target track_server make_signal_bar signal_view_bench -j2 >/dev/null
+cmake --build "$build" --target track_server make_signal_bar signal_view_bench make_genome_files \
+  genome_view_bench -j2 >/dev/null
 
 source "$repo/scripts/track-server-run.sh"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
@@ -55,6 +61,19 @@ mkdir -p "$work/sessions"
     printf '[track%d]\r\ntitle=signal %d\r\ntype=signal\r\nsrc_filename=%s\r\n' "$i" "$i" "$big"
   done
 } >"$work/sessions/genome4.ini"
+
+"$build/bin/make_genome_files" "$work/genome" 100000000 20000
+{
+  printf '[session]\r\ntype=genome\r\n[genome]\r\nnum_tracks=7\r\nregion=chr1:4500001-5500000\r\n'
+  for i in 1 2 3 4; do
+    printf '[track%d]\r\ntitle=signal %d\r\ntype=signal\r\nsrc_filename=%s\r\n' "$i" "$i" "$big"
+  done
+  printf '[track5]\r\ntitle=gene\r\ntype=gene\r\nsrc_filename=%s\r\n' "$work/genome/genes.bed12"
+  printf '[track6]\r\ntitle=conservation\r\ntype=conservation\r\nfile_path=%s\r\n' "$work/genome/cons"
+  printf '[track7]\r\ntitle=DNA\r\ntype=nucleotide\r\nfile_path=%s/\r\n' "$work/genome"
+} >"$work/sessions/genome7.ini"
+echo "== the 4-track page with genes, conservation and DNA against the signal-only page (in process)"
+"$build/bin/genome_view_bench" "$work/sessions" genome4 genome7 100000000 200 || status=1
 
 base="http://127.0.0.1:$port"
 start_track_server "$build/bin/track_server" "$port" "$work/sessions" "$base/"

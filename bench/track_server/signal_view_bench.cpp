@@ -4,29 +4,16 @@
 //
 //   signal_view_bench FILE.bar [VIEWS]
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <iostream>
 #include <random>
 
 #include "bar_cache.h"
+#include "bench_clock.h"
 #include "signal_svg.h"
 
 using namespace track_server;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Processor time of this process, which a machine busy with other work
-// stretches far less than the time on the clock.
-double cpu_ms() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-}  // namespace
+using namespace track_server_bench;
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -34,6 +34,13 @@ class Fd {
   int fd_;
 };
 
+// The stamp of the regular file fd has open; empty for anything else.
+std::optional<FileStamp> open_stamp(const Fd& fd) {
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) return std::nullopt;
+  return stamp_from(st);
+}
+
 }  // namespace
 
 std::optional<FileStamp> stamp_of(const std::string& path) {
@@ -46,10 +53,7 @@ std::optional<FileHead> read_file_head(const std::string& path, std::size_t max_
   // O_NONBLOCK keeps the open itself from waiting on a FIFO; the fstat check
   // below then refuses it.
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
-  if (fd.get() < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
-  auto stamp = stamp_from(st);
+  auto stamp = open_stamp(fd);
   if (!stamp) return std::nullopt;
 
   FileHead head;
@@ -57,7 +61,7 @@ std::optional<FileHead> read_file_head(const std::string& path, std::size_t max_
   // One byte beyond the cap tells whether anything was left unread. The
   // buffer starts at the file's size and grows only if the file does.
   const std::size_t limit = max_bytes + 1;
-  head.bytes.resize(std::min(limit, static_cast<std::size_t>(st.st_size) + 1));
+  head.bytes.resize(std::min(limit, static_cast<std::size_t>(stamp->size) + 1));
   std::size_t got = 0;
   while (true) {
     if (got == head.bytes.size()) {
@@ -77,15 +81,12 @@ std::optional<FileHead> read_file_head(const std::string& path, std::size_t max_
 
 std::optional<FileBytes> read_whole_file(const std::string& path, std::size_t max_bytes) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
-  auto stamp = stamp_from(st);
-  if (!stamp || static_cast<std::size_t>(st.st_size) > max_bytes) return std::nullopt;
+  auto stamp = open_stamp(fd);
+  if (!stamp || static_cast<std::size_t>(stamp->size) > max_bytes) return std::nullopt;
 
   FileBytes file;
   file.stamp = *stamp;
-  const auto want = static_cast<std::size_t>(st.st_size);
+  const auto want = static_cast<std::size_t>(stamp->size);
   file.bytes.reset(new unsigned char[want]);
   while (file.size < want) {
     ssize_t n = ::read(fd.get(), file.bytes.get() + file.size, want - file.size);
@@ -95,6 +96,32 @@ std::optional<FileBytes> read_whole_file(const std::string& path, std::size_t ma
     file.size += static_cast<std::size_t>(n);
   }
   return file;
+}
+
+std::optional<FileRanges> read_file_ranges(const std::string& path,
+                                           const std::vector<std::pair<std::int64_t, std::size_t>>& spans) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  auto stamp = open_stamp(fd);
+  if (!stamp) return std::nullopt;
+
+  FileRanges ranges;
+  ranges.stamp = *stamp;
+  for (auto [offset, length] : spans) {
+    std::string& bytes = ranges.bytes.emplace_back();
+    if (offset < 0 || offset >= stamp->size) continue;
+    bytes.resize(std::min<std::size_t>(length, static_cast<std::size_t>(stamp->size - offset)));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      ssize_t n = ::pread(fd.get(), bytes.data() + got, bytes.size() - got,
+                          static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::nullopt;
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  return ranges;
 }
 
 }  // namespace track_server

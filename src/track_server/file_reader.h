@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/types.h>
 
 namespace track_server {
@@ -41,5 +44,16 @@ struct FileBytes {
 // one), as large as it was when opened; empty when it is not a regular file,
 // cannot be read, or is larger than max_bytes.
 std::optional<FileBytes> read_whole_file(const std::string& path, std::size_t max_bytes);
+
+struct FileRanges {
+  std::vector<std::string> bytes;  // one per span asked for, shorter when the file ends first
+  FileStamp stamp;                 // its size is the file's
+};
+
+// Spans (offset, length) of a regular file, following links: what a view of
+// a file read by offset needs and no more. Empty when it is not a regular
+// file or cannot be read.
+std::optional<FileRanges> read_file_ranges(const std::string& path,
+                                           const std::vector<std::pair<std::int64_t, std::size_t>>& spans);
 
 }  // namespace track_server

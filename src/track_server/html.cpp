@@ -14,7 +14,14 @@ constexpr std::string_view kStyle =
     "th{background:#eee}.note{color:#8a4b00}"
     "nav{margin:.6em 0}nav a{margin-right:.8em}nav form{display:inline}"
     "svg{display:block}svg text{font:11px sans-serif;fill:#333}svg .title{font-weight:bold}"
-    ".frame{fill:none;stroke:#ccc}.zero,.rule{stroke:#999}.signal{fill:none;stroke:#1f5fa8;stroke-width:1}";
+    ".frame{fill:none;stroke:#ccc}.zero,.rule{stroke:#999}.signal{fill:none;stroke:#1f5fa8;stroke-width:1}"
+    "svg .empty{fill:#8a4b00}.intron{stroke:#2d3e6e}.cds,.utr{fill:#2d3e6e}svg .gene-name{font-size:10px}"
+    ".strand-rule{stroke:#e4e4e4}.density{fill:#5a6a9a}.conservation{fill:none;stroke:#2a7d3a}"
+    ".gc{fill:none;stroke:#8a4b00}.chrom-end{stroke:#c00;stroke-dasharray:3 2}"
+    "svg .b-a{fill:#1a9641}svg .b-c{fill:#2b5fb8}svg .b-g{fill:#d98200}svg .b-t{fill:#c8102e}svg .b-n{fill:#888}"
+    ".bases text{font-family:monospace;font-weight:bold}"
+    ".logos{display:flex;flex-wrap:wrap;gap:1.5em}.logos svg{display:inline-block}h3 .width{font-weight:normal}"
+    ".series{fill:none;stroke:#1f5fa8;stroke-width:1.5}";
 
 constexpr std::string_view kLiveScript =
     "// Keeps one live channel to the server; the workbench shows its next page\n"
@@ -117,7 +124,8 @@ void add_notes(std::string& out, const Session& s) {
 
 }  // namespace
 
-std::string render_session_page(std::string_view name, const Session& s, const GenomeView* view) {
+std::string render_session_page(std::string_view name, const Session& s, const GenomeView* view,
+                                const std::string* picture) {
   std::string body = "<h1>Session " + html_escape(name) + "</h1>\n<table>\n";
   add_row(body, "Type", s.type.empty() ? "<em>not given</em>" : html_escape(s.type));
   if (s.region) add_row(body, "Region", html_escape(*s.region));
@@ -129,6 +137,7 @@ std::string render_session_page(std::string_view name, const Session& s, const G
   }
   body += "</table>\n";
   if (view) add_view(body, name, *view);
+  if (picture) body += *picture;
   if (s.type == "genome" || !s.tracks.empty()) add_tracks(body, s, view);
   add_notes(body, s);
   return page("Session " + std::string(name), body, true);

@@ -11,8 +11,11 @@ namespace track_server {
 // The script that keeps a page's live channel; served by the server itself.
 inline constexpr const char* kLiveScriptPath = "/static/live.js";
 
-// view is the graphical part of a genome session, null for other sessions.
-std::string render_session_page(std::string_view name, const Session& session, const GenomeView* view = nullptr);
+// view is the graphical part of a genome session, null for other sessions;
+// picture that of a session showing one file (motif logos, a data table),
+// HTML ready to include.
+std::string render_session_page(std::string_view name, const Session& session, const GenomeView* view = nullptr,
+                                const std::string* picture = nullptr);
 
 // The page's script: it listens on the event channel and goes to the page
 // address the server sends.

@@ -29,4 +29,9 @@ std::optional<std::string> resolve_session_file(const std::string& sessions_dir,
   return file.string();
 }
 
+std::string file_in(const std::string& sessions_dir, const std::string& file) {
+  std::filesystem::path p(file);
+  return p.is_absolute() ? file : (std::filesystem::path(sessions_dir) / p).string();
+}
+
 }  // namespace track_server

@@ -18,4 +18,8 @@ bool is_valid_session_name(std::string_view name);
 // resolving every symbolic link, lies directly in the sessions folder.
 std::optional<std::string> resolve_session_file(const std::string& sessions_dir, std::string_view name);
 
+// A file a session names: an absolute path as it is, a relative one taken
+// from the sessions folder.
+std::string file_in(const std::string& sessions_dir, const std::string& file);
+
 }  // namespace track_server

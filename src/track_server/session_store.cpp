@@ -5,6 +5,7 @@
 #include "ini.h"
 #include "names.h"
 #include "session.h"
+#include "source_view.h"
 
 namespace track_server {
 
@@ -64,8 +65,13 @@ Page SessionStore::render(std::string_view name, const std::string& path, const 
                                                                         "\" holds binary data, not text."));
   Session session = build_session(doc);
   session.bytes_cut = head->cut;
-  if (session.type != "genome") return make_page(200, render_session_page(name, session));
-  GenomeView view = build_genome_view(session, region, sessions_dir_, bars_);
+  if (session.type != "genome") {
+    std::optional<SourceView> picture = build_source_view(session, sessions_dir_);
+    if (!picture) return make_page(200, render_session_page(name, session));
+    stamps.insert(stamps.end(), picture->files.begin(), picture->files.end());
+    return make_page(200, render_session_page(name, session, nullptr, &picture->html));
+  }
+  GenomeView view = build_genome_view(session, region, sessions_dir_, {bars_, genes_});
   stamps.insert(stamps.end(), view.files.begin(), view.files.end());
   return make_page(200, render_session_page(name, session, &view));
 }

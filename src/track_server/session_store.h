@@ -11,6 +11,8 @@
 #include "bar_cache.h"
 #include "budget_cache.h"
 #include "file_reader.h"
+#include "gene_file.h"
+#include "track_drawing.h"
 
 namespace track_server {
 
@@ -25,11 +27,9 @@ struct Page {
   std::shared_ptr<const std::string> html;
 };
 
-using FileStamps = std::vector<std::pair<std::string, FileStamp>>;
-
 // Answers session requests from the sessions folder. Rendered pages are
 // cached by session name and region asked for, together with the stamps of
-// the session file and of the signal files drawn: a page whose files are
+// the session file and of the files drawn: a page whose files are
 // unchanged is served from the cache, a changed one (or any request with
 // reload) is read again.
 class SessionStore {
@@ -52,6 +52,7 @@ class SessionStore {
   const std::string sessions_dir_;
   const StoreLimits limits_;
   BarCache bars_;
+  GeneCache genes_;
   BudgetCache<Entry> pages_;
 };
 

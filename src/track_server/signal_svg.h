@@ -5,18 +5,9 @@
 
 #include "bar_file.h"
 #include "genome_region.h"
+#include "svg.h"
 
 namespace track_server {
-
-// The drawing's geometry, shared by the panels and the ruler so that their
-// positions line up.
-struct PlotFrame {
-  int left = 70;     // room for the value axis
-  int width = 800;   // pixel columns of the graph
-  int right = 20;
-  int height = 70;   // graph height of a signal panel
-  int total_width() const { return left + width + right; }
-};
 
 // One panel: the track's title, its value axis and the signal of the
 // region as one polyline, with the lowest and highest value of each pixel

@@ -80,7 +80,7 @@ TEST_F(GenomePageTest, DrawsSignalTracksAndSaysWhyOthersAreNot) {
   EXPECT_EQ(count(page, "<polyline class=\"signal\""), 1u);
   for (const char* expected : {
            "IP &lt;signal&gt;", ">3</text>", "Not drawn: it is not a BAR file", "Not drawn: the file is missing",
-           "Only signal tracks are drawn.",
+           "Not drawn: the file is missing",
            // Zoom out and pan right of chr1:1-1000, the first clamped at 1.
            "href=\"/session?name=view&amp;region=chr1%3A1-3000\"",
            "href=\"/session?name=view&amp;region=chr1%3A501-1500\"",
@@ -124,6 +124,51 @@ TEST_F(GenomePageTest, RewrittenSignalFileIsReadAgain) {
   ASSERT_TRUE(after);
   EXPECT_NE(after->body.find(">42</text>"), std::string::npos);
   EXPECT_NE(after->body.find(">-4</text>"), std::string::npos);
+}
+
+// Every track kind of a genome database beside a signal; damaged files say
+// what is wrong in their track's place and the page is still drawn.
+TEST_F(GenomePageTest, GenomeTracksAreDrawnAndBadFilesSayWhyInTheirPlace) {
+  const fs::path db = root_ / "genome";
+  fs::create_directories(db / "cons");
+  write_file(db / "genes.bed12", "chr1\t99\t400\tGA\t0\t+\t150\t350\t0\t2\t100,101,\t0,200,\n");
+  write_file(db / "bad.bed12", "chr1\t99\t400\tGA\t0\t+\t150\t350\n");
+  write_file(db / "cons" / "chr1.cs", std::string(1000, '\x32'));
+  write_file(db / "chrlist.txt", "chr1\nchr2\n");
+  write_file(db / "chrlen.txt", "1000\n2000\n");
+  write_file(db / "chr1.sq", std::string(1000, 'A'));
+  write_file(db / "chr2.sq", std::string(700, 'C'));
+  write_session("genome", genome_session({
+      {"title=peaks", "type=signal", "src_filename=" + bar_.string()},
+      {"title=gene", "type=gene", "src_filename=" + (db / "genes.bed12").string()},
+      {"title=old genes", "type=gene", "src_filename=" + (db / "bad.bed12").string()},
+      {"title=conservation", "type=conservation", "file_path=" + (db / "cons").string()},
+      {"title=DNA", "type=nucleotide", "file_path=" + db.string() + "/"},
+  }));
+
+  auto res = get("/session?name=genome");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  for (const char* drawn : {"<polyline class=\"signal\"", "<g class=\"gene\"><title>GA chr1:100-400 (+)",
+                            "<polyline class=\"conservation\"", "<polyline class=\"gc\"",
+                            "Not drawn: line 1 has 8 columns; a gene line has 12."})
+    EXPECT_NE(res->body.find(drawn), std::string::npos) << drawn;
+  EXPECT_EQ(count(res->body, "drawn above"), 4u);
+
+  auto chr2 = get("/session?name=genome&region=chr2:1-100");
+  ASSERT_TRUE(chr2);
+  EXPECT_EQ(chr2->status, 200);
+  // In the panel and in the table.
+  EXPECT_EQ(count(chr2->body, "Not drawn: chr2.sq is cut short: it holds 700 of the 2,000 bases"), 2u);
+  EXPECT_NE(chr2->body.find("No genes in this region."), std::string::npos);
+  EXPECT_NE(chr2->body.find("No conservation scores for chr2 in this folder."), std::string::npos);
+
+  // A mended file is read again, though the session is unchanged.
+  write_file(db / "chr2.sq", std::string(2000, 'C'));
+  auto mended = get("/session?name=genome&region=chr2:1-100");
+  ASSERT_TRUE(mended);
+  EXPECT_EQ(mended->body.find("cut short"), std::string::npos);
+  EXPECT_NE(mended->body.find("class=\"b-c\">C</text>"), std::string::npos);
 }
 
 TEST_F(GenomePageTest, ShowRequestReachesTheOpenPageOnlyWithTheToken) {

@@ -70,6 +70,43 @@ TEST_F(TrackServerTest, ShowsSourceFileOfSingleFileSessions) {
   }
 }
 
+TEST_F(TrackServerTest, MotifAndDataSessionsShowTheirPictures) {
+  const fs::path data = root_ / "data";
+  fs::create_directories(data);
+  write_file(data / "m1.mat", "8 0 0 0\n0 0 8 0\n");
+  write_file(data / "flank.txt", "#offset\tmean\n-1\t0.25\n0\t0.75\n1\t0.5\n");
+  auto single = [](const std::string& type, const fs::path& file) {
+    return crlf({"[session]", "type=" + type, "[" + type + "]", "src_filename=" + file.string()});
+  };
+  write_session("m1.mat_browser", single("motif", data / "m1.mat"));
+  write_session("flank", single("data", data / "flank.txt"));
+  write_session("gone", single("data", data / "gone.txt"));
+
+  auto motif = get("/session?name=m1.mat_browser&reload_session_ini_file=Reload");
+  ASSERT_TRUE(motif);
+  EXPECT_EQ(motif->status, 200);
+  for (const char* expected : {"m1.mat <span class=\"width\">(width 2)</span>", ">forward</text>",
+                               ">reverse complement</text>", "<g class=\"b-g\""})
+    EXPECT_NE(motif->body.find(expected), std::string::npos) << expected;
+
+  auto plot = get("/session?name=flank");
+  ASSERT_TRUE(plot);
+  EXPECT_EQ(plot->status, 200);
+  EXPECT_NE(plot->body.find("<polyline class=\"series\""), std::string::npos);
+  EXPECT_NE(plot->body.find("<td>0.75</td>"), std::string::npos);
+  // The tool runs again and rewrites its table; the page opened without
+  // reload shows the new curve.
+  write_file(data / "flank.txt", "#offset\tmean\n-1\t0.25\n0\t0.875\n1\t0.5\n");
+  auto again = get("/session?name=flank");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again->body.find("<td>0.875</td>"), std::string::npos);
+
+  auto gone = get("/session?name=gone");
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->status, 200);
+  EXPECT_NE(gone->body.find("Not drawn: the file is missing"), std::string::npos);
+}
+
 TEST_F(TrackServerTest, ReloadRereadsWhileUnchangedFileComesFromCache) {
   const fs::path file = sessions_ / "s.ini";
   auto session = [](const char* title) { return genome_session({{std::string("title=") + title, "type=signal"}}); };
