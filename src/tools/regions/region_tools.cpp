@@ -7,6 +7,11 @@ ChromosomeLengths::ChromosomeLengths(const std::string& folder)
   for (const auto& chromosome : chromosomes_) lengths_.emplace(chromosome.name, chromosome.length);
 }
 
+ChromosomeLengths::ChromosomeLengths(const std::string& listPath, const std::string& lengthPath)
+    : chromosomes_(formats::ReadChromosomes(listPath, lengthPath)) {
+  for (const auto& chromosome : chromosomes_) lengths_.emplace(chromosome.name, chromosome.length);
+}
+
 std::int64_t ChromosomeLengths::Of(std::string_view chr) const {
   const auto found = lengths_.find(chr);
   return found == lengths_.end() ? -1 : found->second;
@@ -25,6 +30,12 @@ void SkippedRegions::Add(std::string_view id, const std::string& why) {
 
 std::string SkippedRegions::Summary() const {
   return count_ == 0 ? "" : ", " + std::to_string(count_) + " regions left out";
+}
+
+std::vector<std::string> ValueColumns(const std::vector<std::string>& header) {
+  constexpr std::size_t kRegionColumns = 5;
+  if (header.size() <= kRegionColumns) return {};
+  return {header.begin() + kRegionColumns, header.end()};
 }
 
 std::string NotInGenome(std::string_view chr) {
