@@ -1,0 +1,28 @@
+#pragma once
+// Completing a genome database from the files a user downloads from UCSC:
+// the gene annotation (the table, its locus table and its browser gene
+// file, genes.bed12) and conservation scores. The heavy work runs as
+// korvan-tools (annot_import, cons_import) through the project's runner;
+// then the entries are added to the database's description file, which is
+// rewritten atomically, and to the project's genome database of the same
+// folder, if it holds one. On any failure the description file is left as
+// it was and the reason shown.
+
+#include <string>
+#include <vector>
+
+namespace korvan {
+
+class CKorvanProject;
+
+// TABLE_TYPE is "refGene" or "refFlat"; FILE plain or gzip.
+bool AddGenomeAnnotation(CKorvanProject& project, const std::string& toolFolder, const std::string& description,
+                         const std::string& tableType, const std::string& file);
+
+// NAME names the conservation set (a folder of the database's conservation
+// folder); FILES are wiggle or bedGraph files.
+bool AddGenomeConservation(CKorvanProject& project, const std::string& toolFolder,
+                           const std::string& description, const std::string& name,
+                           const std::vector<std::string>& files);
+
+}  // namespace korvan
