@@ -3,12 +3,13 @@
 namespace korvan::tools {
 
 ChromosomeLengths::ChromosomeLengths(const std::string& folder)
-    : chromosomes_(formats::ReadChromosomes(folder)) {
-  for (const auto& chromosome : chromosomes_) lengths_.emplace(chromosome.name, chromosome.length);
-}
+    : ChromosomeLengths(formats::ReadChromosomes(folder)) {}
 
 ChromosomeLengths::ChromosomeLengths(const std::string& listPath, const std::string& lengthPath)
-    : chromosomes_(formats::ReadChromosomes(listPath, lengthPath)) {
+    : ChromosomeLengths(formats::ReadChromosomes(listPath, lengthPath)) {}
+
+ChromosomeLengths::ChromosomeLengths(std::vector<formats::Chromosome> chromosomes)
+    : chromosomes_(std::move(chromosomes)) {
   for (const auto& chromosome : chromosomes_) lengths_.emplace(chromosome.name, chromosome.length);
 }
 

@@ -29,6 +29,8 @@ class ChromosomeLengths {
   const std::vector<formats::Chromosome>& chromosomes() const { return chromosomes_; }
 
  private:
+  explicit ChromosomeLengths(std::vector<formats::Chromosome> chromosomes);
+
   std::vector<formats::Chromosome> chromosomes_;
   std::unordered_map<std::string_view, std::int64_t> lengths_;
 };
