@@ -110,6 +110,20 @@ bool Complete(CKorvanProject& project, CGenomeDatabaseItem& database, const std:
 
 }  // namespace
 
+std::string DescriptionFileOf(CKorvanProject& project, CGenomeDatabaseItem& database) {
+  if (!database.filePath.empty()) return database.filePath;
+  const std::string path = database.databaseFolder + (EndsWith(database.name, ".kvs") ? database.name : database.name + ".kvs");
+  std::string text;
+  WriteItemSection(database, text, "item1");
+  if (!WriteFileAtomically(path, text)) {
+    project.platform().message(msg::kCannotOpenDestination);
+    return {};
+  }
+  database.filePath = path;
+  project.setModified();
+  return path;
+}
+
 bool AddGenomeAnnotation(CKorvanProject& project, const std::string& toolFolder, const std::string& description,
                          const std::string& tableType, const std::string& file) {
   Platform& platform = project.platform();

@@ -13,7 +13,13 @@
 
 namespace korvan {
 
+class CGenomeDatabaseItem;
 class CKorvanProject;
+
+// The database's description file; a database read from a workspace that
+// has none gets one written beside its folder's contents, named for it.
+// Empty (with the reason shown) when it cannot be written.
+std::string DescriptionFileOf(CKorvanProject& project, CGenomeDatabaseItem& database);
 
 // TABLE_TYPE is "refGene" or "refFlat"; FILE plain or gzip.
 bool AddGenomeAnnotation(CKorvanProject& project, const std::string& toolFolder, const std::string& description,
