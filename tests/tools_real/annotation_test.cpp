@@ -245,7 +245,8 @@ TEST(LocationSummary, WritesItsTableWhenNoRegionIsGiven) {
 // chrM (3 kb) holds G1 ('+', TSS at 0-based 200) and G2 ('-', TSS 2599);
 // chrN has no gene. Region a lies 146 bases upstream of G1; b 355 bases
 // upstream of G2, near the end of chrM, where a control at G1 would start
-// before the chromosome.
+// before the chromosome. A control at a region's own gene lands on the
+// region itself.
 class MatchedControls : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -277,11 +278,11 @@ TEST_F(MatchedControls, KeepDistanceAndStrandAndStayInsideTheChromosome) {
     const std::string place = row[1] + ":" + row[2] + "-" + row[3] + row[4];
     if (row[5] == "a") {
       ++fromA;
-      EXPECT_TRUE(place == "chrM:50-59+" || place == "chrM:2741-2750-") << place;
+      EXPECT_TRUE(place == "chrM:51-60+" || place == "chrM:2742-2751-") << place;
       EXPECT_EQ(row[7], "-146");
     } else {
       ++fromB;
-      EXPECT_EQ(place, "chrM:2950-2959.");
+      EXPECT_EQ(place, "chrM:2951-2960.");
       EXPECT_EQ(row[7], "-355");
     }
   }
@@ -295,11 +296,34 @@ TEST_F(MatchedControls, AvoidTheInputRegionsAndAreTheSameForTheSameSeed) {
   EXPECT_NE(run.output.find("5 not placed"), std::string::npos) << run.output;
   const auto rows = Rows(ReadFile(folder_ / "one.cod"));
   ASSERT_EQ(rows.size(), 5U);
-  for (const auto& row : rows) EXPECT_EQ(row[1] + ":" + row[2] + "-" + row[3] + row[4], "chrM:2741-2750-");
+  for (const auto& row : rows) EXPECT_EQ(row[1] + ":" + row[2] + "-" + row[3] + row[4], "chrM:2742-2751-");
 
   ASSERT_EQ(Run("0", "two.cod", {"-seed", "7"}).status, 0);
   ASSERT_EQ(Run("0", "three.cod", {"-seed", "7"}).status, 0);
   EXPECT_EQ(ReadFile(folder_ / "two.cod"), ReadFile(folder_ / "three.cod"));
+}
+
+// G2's TSS lies 100 bases after G1's: a control 100 bases before G2 would
+// lie on G1's TSS, nearer than the region it matches lies to its own gene.
+TEST(MatchedControl, IsNotPlacedWhereAnotherGeneLiesNearer) {
+  ScratchFolder folder;
+  WriteFile(folder / "chrlist.txt", "chrM\n");
+  WriteFile(folder / "chrlen.txt", "4000\n");
+  WriteFile(folder / "genes.txt",
+            "G1\tT1\tchrM\t+\t1000\t1200\t1000\t1200\t1\t1000,\t1200,\n"
+            "G2\tT2\tchrM\t+\t1100\t1300\t1100\t1300\t1\t1100,\t1300,\n"
+            "G3\tT3\tchrM\t+\t2500\t2700\t2500\t2700\t1\t2500,\t2700,\n");
+  WriteFile(folder / "in.cod", "r\tchrM\t2401\t2401\t+\n");
+  const ToolRun run = RunTool("annot_matched_control",
+                              {"-d", folder / "genes.txt", "-dt", "1", "-s", "demo", "-c", folder / "chrlen.txt", "-i",
+                               folder / "in.cod", "-o", folder / "out.cod", "-n", "30", "-l", "1", "-nr", "0"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto rows = Rows(ReadFile(folder / "out.cod"));
+  ASSERT_EQ(rows.size(), 30U);
+  for (const auto& row : rows) {
+    EXPECT_NE(row[6], "G2");
+    EXPECT_EQ(row[7], "-100");
+  }
 }
 
 TEST(AnnotationImport, WritesTheTableItsLociAndTheBrowserGeneFile) {

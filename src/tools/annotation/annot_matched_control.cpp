@@ -6,10 +6,14 @@
 // whether its strand agrees with the gene's. Each of its -n controls is -l
 // bases long, its middle at the same signed distance from the TSS of a gene
 // drawn at random (each distinct TSS of the table equally likely), on the
-// same side in that gene's direction, with the strand that keeps the
-// agreement ('.' stays '.'). A control must lie inside its chromosome and,
-// with -nr 1, share no base with any input region; a draw that fails is
-// made again, up to 100 times, then the control is left out (counted).
+// same side in that gene's direction (its middle base, as a region's is
+// taken, on that point), with the strand that keeps the agreement ('.'
+// stays '.'). A control must lie inside its chromosome and, with -nr 1,
+// share no base with any input region; among the draws that pass, the
+// first whose drawn TSS is also the control's nearest is taken, so the
+// distance to the nearest TSS matches the region's. After 100 draws the
+// first that passed is taken (counted: "another gene nearer"), or, when
+// none did, the control is left out (counted).
 // Regions on a chromosome without genes get no controls (reported).
 //
 // The draws come from a seeded generator (-seed, default 1), printed, so
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -70,6 +75,24 @@ struct Region {
   char strand;
 };
 
+struct Placement {
+  const Tss* gene;
+  std::int64_t start, end;  // 1-based
+};
+
+// The TSS nearest to AT among LIST (indices into STARTS, by position); the
+// earlier listed on a tie.
+const Tss* NearestStart(const std::vector<Tss>& starts, const std::vector<std::size_t>& list, std::int64_t at) {
+  const auto after = std::lower_bound(list.begin(), list.end(), at,
+                                      [&](std::size_t s, std::int64_t position) { return starts[s].at < position; });
+  const Tss* nearest = nullptr;
+  for (auto it = after == list.begin() ? after : after - 1; it != list.end() && it <= after; ++it) {
+    const Tss& candidate = starts[*it];
+    if (nearest == nullptr || std::llabs(candidate.at - at) < std::llabs(nearest->at - at)) nearest = &candidate;
+  }
+  return nearest;
+}
+
 std::vector<Tss> DistinctStarts(const std::vector<Transcript>& transcripts) {
   std::vector<Tss> starts;
   std::set<std::tuple<std::string_view, std::int64_t, char>> seen;
@@ -118,55 +141,59 @@ void Run(const ParsedOptions& options) {
   out.Write(formats::CodHeader({"source", "gene", "distance"}));
   Draws draws(seed);
   SkippedRegions skipped;
-  std::uint64_t written = 0, missed = 0;
+  std::uint64_t written = 0, missed = 0, nearerGene = 0;
   for (const Region& region : regions) {
     const auto on = startsOn.find(region.chr);
     if (on == startsOn.end()) {
       skipped.Add(region.id, "no gene on " + region.chr);
       continue;
     }
-    // The nearest TSS to the middle; the earlier listed on a tie.
     const std::int64_t middle = (region.start + region.end) / 2 - 1;
-    const std::vector<std::size_t>& list = on->second;
-    auto after = std::lower_bound(list.begin(), list.end(), middle,
-                                  [&](std::size_t s, std::int64_t at) { return starts[s].at < at; });
-    const Tss* nearest = nullptr;
-    for (auto it = after == list.begin() ? after : after - 1; it != list.end() && it <= after; ++it) {
-      const Tss& candidate = starts[*it];
-      if (nearest == nullptr || std::llabs(candidate.at - middle) < std::llabs(nearest->at - middle)) nearest = &candidate;
-    }
+    const Tss* nearest = NearestStart(starts, on->second, middle);
     const std::int64_t distance = nearest->strand == '+' ? middle - nearest->at : nearest->at - middle;
     const bool agrees = region.strand == nearest->strand;
     for (std::int64_t k = 1; k <= count; ++k) {
-      bool placed = false;
-      for (int draw = 0; draw < kDraws && !placed; ++draw) {
+      std::optional<Placement> loose;
+      bool exact = false;
+      for (int draw = 0; draw < kDraws; ++draw) {
         const Tss& gene = starts[draws.Below(starts.size())];
         const std::int64_t centre = gene.strand == '+' ? gene.at + distance : gene.at - distance;
-        const std::int64_t start = centre - length / 2 + 1;  // 1-based
-        const std::int64_t end = start + length - 1;
-        if (start < 1 || end > genome.Of(gene.chr)) continue;
+        const Placement place{&gene, centre + 1 - (length - 1) / 2, centre + 1 - (length - 1) / 2 + length - 1};
+        if (place.start < 1 || place.end > genome.Of(gene.chr)) continue;
         if (removeOverlapping == 1) {
           const auto there = occupied.find(gene.chr);
           bool clash = false;
-          if (there != occupied.end()) there->second.Overlapping(start - 1, end - 1, [&](const Stretch&) { clash = true; });
+          if (there != occupied.end()) {
+            there->second.Overlapping(place.start - 1, place.end - 1, [&](const Stretch&) { clash = true; });
+          }
           if (clash) continue;
         }
-        char strand = '.';
-        if (region.strand != '.') strand = agrees == (gene.strand == '+') ? '+' : '-';
-        const Transcript& t = transcripts[gene.transcript];
-        out.Write("ctl_" + region.id + "_" + std::to_string(k) + "\t" + gene.chr + "\t" + std::to_string(start) +
-                  "\t" + std::to_string(end) + "\t" + strand + "\t" + region.id + "\t" + t.symbol + "\t" +
-                  std::to_string(distance) + "\n");
-        placed = true;
-        ++written;
+        const Tss* own = NearestStart(starts, startsOn.find(gene.chr)->second, centre);
+        if (std::llabs(own->at - centre) == std::llabs(distance)) {
+          loose = place;
+          exact = true;
+          break;
+        }
+        if (!loose) loose = place;
       }
-      if (!placed) ++missed;
+      if (!loose) {
+        ++missed;
+        continue;
+      }
+      if (!exact) ++nearerGene;
+      char strand = '.';
+      if (region.strand != '.') strand = agrees == (loose->gene->strand == '+') ? '+' : '-';
+      out.Write("ctl_" + region.id + "_" + std::to_string(k) + "\t" + loose->gene->chr + "\t" +
+                std::to_string(loose->start) + "\t" + std::to_string(loose->end) + "\t" + strand + "\t" + region.id +
+                "\t" + transcripts[loose->gene->transcript].symbol + "\t" + std::to_string(distance) + "\n");
+      ++written;
     }
   }
   output.Commit();
   Say(std::to_string(written) + " control regions written for " + std::to_string(regions.size()) +
       " regions, seed " + std::to_string(seed) +
       (missed > 0 ? ", " + std::to_string(missed) + " not placed after " + std::to_string(kDraws) + " draws" : "") +
+      (nearerGene > 0 ? ", " + std::to_string(nearerGene) + " with another gene nearer" : "") +
       skipped.Summary());
 }
 
