@@ -12,7 +12,6 @@
 // downstream genes with theirs; lists are comma-separated, NA when empty.
 
 #include <algorithm>
-#include <set>
 
 #include "annotation/annotation_tools.h"
 #include "annotation/gene_index.h"
@@ -58,6 +57,7 @@ void Run(const ParsedOptions& options) {
 
   OutputFile output(options.value("o"));
   std::uint64_t annotated = 0;
+  std::vector<std::string_view> named;
   const std::uint64_t written = AnnotateRegions(
       options.value("i"), output,
       {"overlapping_genes", "upstream_genes", "upstream_distances", "downstream_genes", "downstream_distances"},
@@ -66,10 +66,12 @@ void Run(const ParsedOptions& options) {
         if (found == genes.end()) return;
         const StretchIndex& index = found->second;
         const std::int64_t lo = row.start - 1, hi = row.end - 1;
-        std::set<std::string_view> named;
+        named.clear();
         const auto list = [&](std::string& names, std::string* distances, const Neighbor& n) {
           const std::string& symbol = loci[n.id].symbol;
-          if (!named.insert(symbol).second) return;
+          // A region's lists are short: a scan beats a tree.
+          if (std::find(named.begin(), named.end(), symbol) != named.end()) return;
+          named.push_back(symbol);
           if (!names.empty()) names += ',';
           names += symbol;
           if (distances == nullptr) return;
