@@ -110,6 +110,10 @@ bool Complete(CKorvanProject& project, CGenomeDatabaseItem& database, const std:
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> GenomeCompletionTools() {
+  return {{kAnnotationImportTool, "genome add-annotation"}, {kConservationImportTool, "genome add-conservation"}};
+}
+
 std::string DescriptionFileOf(CKorvanProject& project, CGenomeDatabaseItem& database) {
   if (!database.filePath.empty()) return database.filePath;
   const std::string path = database.databaseFolder + (EndsWith(database.name, ".kvs") ? database.name : database.name + ".kvs");
@@ -151,7 +155,7 @@ bool AddGenomeAnnotation(CKorvanProject& project, const std::string& toolFolder,
   if (!CreateFolder(folder, platform) || !CreateFolder(geneFolder, platform)) return false;
 
   const std::string command =
-      Sprintf("\"%sannot_import\" -t %s -i %s -o %s -l %s -b %s", toolFolder.c_str(), tableType.c_str(),
+      Sprintf("\"%s%s\" -t %s -i %s -o %s -l %s -b %s", toolFolder.c_str(), kAnnotationImportTool, tableType.c_str(),
               QuotePath(file).c_str(), QuotePath(folder + table).c_str(), QuotePath(folder + locus).c_str(),
               QuotePath(geneFolder + geneFile).c_str());
   return Complete(project, *database, command, [&] {
@@ -174,7 +178,7 @@ bool AddGenomeConservation(CKorvanProject& project, const std::string& toolFolde
   const std::string folder =
       ListFolder(*database, CGenomeDatabaseItem::Conservation, kConservationFolder) + name + kNativeSeparator;
   if (!CreateFolder(folder, platform)) return false;
-  std::string command = Sprintf("\"%scons_import\" -d %s -o %s", toolFolder.c_str(),
+  std::string command = Sprintf("\"%s%s\" -d %s -o %s", toolFolder.c_str(), kConservationImportTool,
                                 QuotePath(database->subList(CGenomeDatabaseItem::Sequence).filePath).c_str(),
                                 QuotePath(folder).c_str());
   for (const auto& file : files) command += " -i " + QuotePath(file);

@@ -9,9 +9,16 @@
 // it was and the reason shown.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvan {
+
+// The tools the steps run, each with the korvan-cli words that run it, for
+// the tool folder check.
+inline constexpr const char* kAnnotationImportTool = "annot_import";
+inline constexpr const char* kConservationImportTool = "cons_import";
+std::vector<std::pair<std::string, std::string>> GenomeCompletionTools();
 
 class CGenomeDatabaseItem;
 class CKorvanProject;
