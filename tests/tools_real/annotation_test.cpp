@@ -145,8 +145,7 @@ class LocationClass : public ::testing::TestWithParam<ClassCase> {};
 
 TEST_P(LocationClass, OfARegionsMiddleBaseFollowsTheGenesDirection) {
   ScratchFolder folder;
-  WriteFile(folder / "chrlist.txt", "chrX\nchrY\n");
-  WriteFile(folder / "chrlen.txt", "30000\n30000\n");
+  Genome(folder, "chrX\nchrY\n", "30000\n30000\n");
   WriteFile(folder / "genes.txt", kClassGenes);
   std::string chr, position;
   std::istringstream(GetParam().place) >> chr >> position;
@@ -180,8 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LocationSummary, SetsRegionSharesAgainstTheGenomesWithBinomialTails) {
   ScratchFolder folder;
-  WriteFile(folder / "chrlist.txt", "chrX\n");
-  WriteFile(folder / "chrlen.txt", "30000\n");
+  Genome(folder, "chrX\n", "30000\n");
   WriteFile(folder / "genes.txt", std::string(kClassGenes).substr(0, std::string(kClassGenes).find('\n') + 1));
   // Four regions in the coding exons (middle bases 12600, 14400, 12700,
   // 12800), one intergenic; a sixth on a chromosome the genome lacks.
@@ -235,8 +233,7 @@ TEST(LocationSummary, WritesItsTableWhenNoRegionIsGiven) {
 class MatchedControls : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(folder_ / "chrlist.txt", "chrM\nchrN\n");
-    WriteFile(folder_ / "chrlen.txt", "3000\n3000\n");
+    Genome(folder_, "chrM\nchrN\n", "3000\n3000\n");
     WriteFile(folder_ / "genes.txt",
               "G1\tT1\tchrM\t+\t200\t400\t250\t350\t1\t200,\t400,\n"
               "G2\tT2\tchrM\t-\t2000\t2600\t2100\t2500\t1\t2000,\t2600,\n");
@@ -292,8 +289,7 @@ TEST_F(MatchedControls, AvoidTheInputRegionsAndAreTheSameForTheSameSeed) {
 // lie on G1's TSS, nearer than the region it matches lies to its own gene.
 TEST(MatchedControl, IsNotPlacedWhereAnotherGeneLiesNearer) {
   ScratchFolder folder;
-  WriteFile(folder / "chrlist.txt", "chrM\n");
-  WriteFile(folder / "chrlen.txt", "4000\n");
+  Genome(folder, "chrM\n", "4000\n");
   WriteFile(folder / "genes.txt",
             "G1\tT1\tchrM\t+\t1000\t1200\t1000\t1200\t1\t1000,\t1200,\n"
             "G2\tT2\tchrM\t+\t1100\t1300\t1100\t1300\t1\t1100,\t1300,\n"

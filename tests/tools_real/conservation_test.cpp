@@ -18,8 +18,7 @@ constexpr char kNone = static_cast<char>(255);
 class ConservationFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(folder_ / "chrlist.txt", "chrA\nchrB\n");
-    WriteFile(folder_ / "chrlen.txt", "20\n10\n");
+    Genome(folder_, "chrA\nchrB\n", "20\n10\n");
     // chrA: 3-5 scored, 6-9 a gap, 10-13 in spans of two; chrB from a bedGraph.
     WriteFile(folder_ / "a.wig",
               "track type=wiggle_0\nfixedStep chrom=chrA start=3 step=1\n0.5\n0.504\n1\n"
@@ -82,8 +81,7 @@ class BadScoreFile : public ::testing::TestWithParam<BadScores> {};
 
 TEST_P(BadScoreFile, IsRefusedNamingFileAndLineAndLeavesNoScores) {
   ScratchFolder folder;
-  WriteFile(folder / "chrlist.txt", "chrA\nchrB\n");
-  WriteFile(folder / "chrlen.txt", "20\n20\n");
+  Genome(folder, "chrA\nchrB\n", "20\n20\n");
   WriteFile(folder / "bad.wig", GetParam().text);
   const ToolRun run = RunTool("cons_import", {"-d", folder.path().string(), "-o", folder / "cons", "-i",
                                               folder / "bad.wig"});

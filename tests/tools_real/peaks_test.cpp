@@ -28,11 +28,6 @@ std::string ReadBar(const ScratchFolder& folder, const std::string& name, const 
   return folder / (name + ".bar");
 }
 
-void Genome(const ScratchFolder& folder, const std::string& list, const std::string& lengths) {
-  WriteFile(folder / "chrlist.txt", list);
-  WriteFile(folder / "chrlen.txt", lengths);
-}
-
 // id chr start end reads forward reverse of each peak.
 std::vector<std::string> Peaks(const std::string& cod) {
   std::vector<std::string> peaks;

@@ -94,4 +94,9 @@ std::vector<std::string> ScratchFolder::Files() const {
   return names;
 }
 
+void Genome(const ScratchFolder& folder, const std::string& list, const std::string& lengths) {
+  WriteFile(folder / "chrlist.txt", list);
+  WriteFile(folder / "chrlen.txt", lengths);
+}
+
 }  // namespace korvan::tools::test

@@ -41,4 +41,7 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// A genome folder's chrlist.txt and chrlen.txt in FOLDER.
+void Genome(const ScratchFolder& folder, const std::string& list, const std::string& lengths);
+
 }  // namespace korvan::tools::test
