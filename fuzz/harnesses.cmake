@@ -24,4 +24,6 @@ set(KORVAN_FUZZ_HARNESSES
   formats_bar:korvan_formats
   formats_fasta:korvan_formats
   formats_sequence_folder:korvan_formats
+  annotation_table:korvan_tools_lib
+  score_track:korvan_tools_lib
 )

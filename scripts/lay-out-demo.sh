@@ -31,6 +31,21 @@ if [[ ! -x $tools ]]; then
 fi
 scripts/make-demo-genome.sh "$genome"
 "$tools" seqdb_build -d "$genome/" -o "$genome/" > /dev/null
+
+# The gene annotation's locus table and browser gene file, and the
+# conservation set, built by korvan-cli genome from the UCSC-format files
+# in demo/ (the description files list them already). The tools run from a
+# tool folder of links to the korvan-tools in use.
+cli=${KORVAN_CLI:-$install/korvan-cli}
+[[ -x $cli ]] || cli=$(dirname "$tools")/korvan-cli
+completion=$(mktemp -d)
+mkdir "$completion/bin"
+for tool in annot_import cons_import; do ln -s "$(realpath "$tools")" "$completion/bin/$tool"; done
+genome_verb() { "$cli" --install "$completion" -w "$completion/scratch.kvs" genome "$@" > /dev/null; }
+genome_verb add-annotation "$genome/demo_genome.kvs" refFlat "$genome/annotation/refFlat.txt"
+genome_verb add-conservation "$genome/demo_genome.kvs" phastCons "$install/demo/ucsc/chr1.phastCons.wigFix.gz" \
+  "$install/demo/ucsc/chr2.phastCons.bedGraph"
+rm -rf "$completion" "$genome/commands.log" "$genome/output.tmp"
 # 200,000 reads each, 25 planted sites: Alignment -> BAR, the explorations
 # and the peak detections run on them in seconds.
 python3 scripts/simulate-chipseq.py --genome demo/genome --sites 25 \

@@ -59,6 +59,7 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::Write(std::string_view text) {
+  if (text.empty()) return;  // its data may be null, which memcpy may not take
   if (text.size() > buffer_.size() - used_) {
     Flush();
     if (text.size() > buffer_.size()) return WriteRaw(text.data(), text.size());  // a large block

@@ -1,5 +1,7 @@
 #include "registry.h"
 
+#include "annotation/annotation_tools.h"
+#include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
 #include "peaks/peak_tools.h"
 #include "reads/reads_tools.h"
@@ -17,6 +19,8 @@ const std::vector<Tool>& AllTools() {
       SequenceDatabaseBuildTool(), SequenceFetchTool(), SequenceFetchScoresTool(),
       ReadsToSignalTool(),  ReadsShiftSignalTool(),
       ReadsWindowStatsTool(), ReadsWindowStats2sTool(), ReadsPeaksTool(), ReadsPeaks2sTool(),
+      AnnotationImportTool(), NearestGeneTool(), NeighborGenesTool(), LocationSummaryTool(), MatchedControlTool(),
+      ConservationImportTool(), ConservationSummaryTool(),
   };
   return tools;
 }

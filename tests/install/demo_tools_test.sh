@@ -22,6 +22,16 @@ demo=$install/demo
 cd "$demo"
 k() { HOME="$scratch" XDG_DATA_HOME="$scratch/data" "$install/korvan-cli" -w demo.kvs "$@" > "$scratch/run.out" 2>&1 ||
         fail "korvan-cli $*: $(cat "$scratch/run.out")"; }
+# Each file compared with the one kept (or kept, with --update).
+compare_kept() {
+  for file in "$@"; do
+    if [ "$update" = --update ]; then
+      cp "$file" "$expected/$file"
+    else
+      cmp "$file" "$expected/$file" || fail "$file differs from $expected/$file"
+    fi
+  done
+}
 
 k run bed-cod Input=@regions.bed OutFile="$demo/regions.cod"
 k run extend-regions Genome=demo_genome RegionFile=@peaks.cod OutputFile="$demo/peaks_ext.cod" \
@@ -34,6 +44,19 @@ k run sam-aln InputPath="$demo/reads.sam" OutputPath="$demo/reads.aln"
 k run alignment-bar InputFile="$demo/reads.aln"
 k run shift-alignment InputFile="$demo/reads.aln.sort.bar" Offset=75
 
+# Genes and conservation: the demo genome's annotation and conservation set,
+# built by korvan-cli genome when the demo was laid out, under the five
+# Genome commands that need them.
+k run get-location-summary Genome=demo_genome RegionFile=@peaks.cod OutputFile="$demo/peaks_location.txt"
+k run get-conservation-summary Genome=demo_genome RegionFile=@peaks.cod OutputFile="$demo/peaks_cons.cod"
+k run get-matched-control-region Genome=demo_genome RegionFile=@peaks.cod OutputFile="$demo/peaks_ctl.cod" \
+    RepeatNumber=2 RegionLength=200
+k run closest-gene Genome=demo_genome RegionFile=@peaks.cod OututFile="$demo/peaks_nearest.cod"
+k run neighboring-genes Genome=demo_genome RegionFile=@peaks.cod OututFile="$demo/peaks_neighbors.cod" maxDist=100000
+cp genome/annotation/genes.bed12 genome/annotation/refFlat.refLocus.txt genome/conservation/phastCons/csstat.txt .
+compare_kept peaks_location.txt peaks_cons.cod peaks_ctl.cod peaks_nearest.cod peaks_neighbors.cod genes.bed12 \
+  refFlat.refLocus.txt csstat.txt
+
 # ChIP-seq: the demo's walk-through, as the README gives it.
 HOME="$scratch" XDG_DATA_HOME="$scratch/data" "$source/scripts/demo-chipseq-run.sh" "$install" ||
   fail "the ChIP-seq walk-through failed"
@@ -45,13 +68,7 @@ done
 # The overlap table and the explorations name the files they read, which lie
 # in this run's scratch folder.
 sed -i "s|$demo/|DEMO/|g" overlap.counts chip_one.txt chip_two.txt
-for file in regions.cod peaks_ext.cod overlap.counts overlap.overlap1 peaks_ext.fa reads.aln \
-            reads.aln.sort reads.aln.sort.bar reads.aln.sort.bar_F.bar reads.aln.sort.bar_R.bar \
-            reads.aln.sort.bar_C.bar chip_one.txt chip_two.txt chip_two.txt.fdr chip_one.cod chip_two.cod; do
-  if [ "$update" = --update ]; then
-    cp "$file" "$expected/$file"
-  else
-    cmp "$file" "$expected/$file" || fail "$file differs from $expected/$file"
-  fi
-done
+compare_kept regions.cod peaks_ext.cod overlap.counts overlap.overlap1 peaks_ext.fa reads.aln \
+  reads.aln.sort reads.aln.sort.bar reads.aln.sort.bar_F.bar reads.aln.sort.bar_R.bar \
+  reads.aln.sort.bar_C.bar chip_one.txt chip_two.txt chip_two.txt.fdr chip_one.cod chip_two.cod
 echo "demo tools test passed"

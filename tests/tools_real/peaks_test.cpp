@@ -28,27 +28,6 @@ std::string ReadBar(const ScratchFolder& folder, const std::string& name, const 
   return folder / (name + ".bar");
 }
 
-void Genome(const ScratchFolder& folder, const std::string& list, const std::string& lengths) {
-  WriteFile(folder / "chrlist.txt", list);
-  WriteFile(folder / "chrlen.txt", lengths);
-}
-
-// The data rows of a COD or report, "#" lines left out, each cut at tabs.
-std::vector<std::vector<std::string>> Rows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, '\t')) fields.push_back(cell);
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
 // id chr start end reads forward reverse of each peak.
 std::vector<std::string> Peaks(const std::string& cod) {
   std::vector<std::string> peaks;

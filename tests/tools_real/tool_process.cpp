@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace korvan::tools::test {
@@ -55,6 +56,21 @@ void WriteFile(const std::filesystem::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    std::string cell;
+    while (std::getline(cells, cell, '\t')) fields.push_back(cell);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
 std::string Fixture(const std::string& name) { return std::string(KORVAN_TOOL_DATA) + "/" + name; }
 
 ScratchFolder::ScratchFolder() {
@@ -76,6 +92,11 @@ std::vector<std::string> ScratchFolder::Files() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void Genome(const ScratchFolder& folder, const std::string& list, const std::string& lengths) {
+  WriteFile(folder / "chrlist.txt", list);
+  WriteFile(folder / "chrlen.txt", lengths);
 }
 
 }  // namespace korvan::tools::test

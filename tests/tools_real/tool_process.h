@@ -22,6 +22,8 @@ ToolRun RunTool(const std::string& tool, const std::vector<std::string>& argumen
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& content);
+// The data rows of a COD or report, "#" lines left out, each cut at tabs.
+std::vector<std::vector<std::string>> Rows(const std::string& text);
 // A fixture of tests/data/tools.
 std::string Fixture(const std::string& name);
 
@@ -38,5 +40,8 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A genome folder's chrlist.txt and chrlen.txt in FOLDER.
+void Genome(const ScratchFolder& folder, const std::string& list, const std::string& lengths);
 
 }  // namespace korvan::tools::test

@@ -33,6 +33,10 @@ const char* GenomeConfigDialog::LabelOf(List list) {
   return "";
 }
 
+CGenomeDatabaseItem* GenomeConfigDialog::GenomeAt(int index) const {
+  return dynamic_cast<CGenomeDatabaseItem*>(ItemAt(genomes_, index));
+}
+
 std::vector<std::string> GenomeConfigDialog::genomeNames() const {
   return NamesOf(genomes_);
 }

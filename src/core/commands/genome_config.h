@@ -9,6 +9,7 @@
 
 namespace korvan {
 
+class CGenomeDatabaseItem;
 class CItem;
 class CKorvanProject;
 
@@ -33,6 +34,9 @@ class GenomeConfigDialog {
   // Empties the five lists and refills them from the genome at the index
   // (-1 or out of range: none selected, the lists stay empty).
   void SelectGenome(int index);
+
+  // The genome at the index of genomeNames(); null when out of range.
+  CGenomeDatabaseItem* GenomeAt(int index) const;
 
   // The children of the list's sub-list of the selected genome, sorted.
   std::vector<std::string> componentNames(List list) const;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "commands/command_registry.h"
+#include "project/genome_completion.h"
 #include "runner/run_command.h"
 #include "text/text.h"
 
@@ -44,6 +45,8 @@ std::vector<ToolStatus> CheckToolFolder(const std::string& toolFolder) {
       commandsOfTool[tool].push_back(CliNameOf(command->menuText()));
     }
   }
+  // The steps that complete a genome database run tools of their own.
+  for (const auto& [tool, words] : GenomeCompletionTools()) commandsOfTool[tool].push_back(words);
   std::vector<ToolStatus> statuses;
   for (auto& [tool, commands] : commandsOfTool) {
     statuses.push_back({tool, CheckTool(toolFolder, tool), std::move(commands)});

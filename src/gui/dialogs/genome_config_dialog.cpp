@@ -4,10 +4,14 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_layout.h"
+#include "dialogs/genome_completion_buttons.h"
+#include "platform.h"
+#include "project/project.h"
 
 namespace korvan::gui {
 
@@ -19,7 +23,7 @@ void Fill(QComboBox* combo, const std::vector<std::string>& names, int selected)
 }
 }  // namespace
 
-CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent)
+CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent, std::string toolFolder)
     : QDialog(parent), logic_(project), genomes_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("Genome Database Configurations"));
   auto* layout = new QVBoxLayout(this);
@@ -36,6 +40,17 @@ CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent)
     form->addRow(QString::fromLatin1(GenomeConfigDialog::LabelOf(list)), components_[i]);
   }
   layout->addWidget(defaults);
+  if (!toolFolder.empty()) {
+    auto* row = new QHBoxLayout;
+    AddGenomeCompletionButtons(
+        *row, this, project, std::move(toolFolder), [this] { return logic_.GenomeAt(genomes_->currentIndex()); },
+        [this, &project] {
+          logic_.SelectGenome(genomes_->currentIndex());
+          fillComponents();
+          project.platform().refreshViews(project);
+        });
+    layout->addLayout(row);
+  }
 
   Fill(genomes_, logic_.genomeNames(), logic_.genomeIndex());
   fillComponents();

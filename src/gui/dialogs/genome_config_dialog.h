@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <string>
 
 #include "commands/genome_config.h"
 
@@ -13,7 +14,9 @@ class CGenomeConfigDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CGenomeConfigDlg(CKorvanProject& project, QWidget* parent = nullptr);
+  // With a tool folder the dialog also offers to add annotation and
+  // conservation to the selected genome.
+  CGenomeConfigDlg(CKorvanProject& project, QWidget* parent = nullptr, std::string toolFolder = {});
 
   QComboBox* genomes() const { return genomes_; }
   QComboBox* component(GenomeConfigDialog::List list) const { return components_[list]; }

@@ -21,13 +21,6 @@ void RequireZero(const ParsedOptions& options, const std::string& name) {
   if (IntegerOption(options, name, 0) != 0) throw UsageError("option -" + name + " takes 0 only");
 }
 
-// The names of the columns after the strand in a COD header.
-std::vector<std::string> ValueColumns(const std::vector<std::string>& header) {
-  constexpr std::size_t kRegionColumns = 5;
-  if (header.size() <= kRegionColumns) return {};
-  return {header.begin() + kRegionColumns, header.end()};
-}
-
 void Run(const ParsedOptions& options) {
   const std::int64_t left = IntegerOption(options, "l", 0);
   const std::int64_t right = IntegerOption(options, "r", 0);

@@ -3,7 +3,13 @@
 namespace korvan::tools {
 
 ChromosomeLengths::ChromosomeLengths(const std::string& folder)
-    : chromosomes_(formats::ReadChromosomes(folder)) {
+    : ChromosomeLengths(formats::ReadChromosomes(folder)) {}
+
+ChromosomeLengths::ChromosomeLengths(const std::string& listPath, const std::string& lengthPath)
+    : ChromosomeLengths(formats::ReadChromosomes(listPath, lengthPath)) {}
+
+ChromosomeLengths::ChromosomeLengths(std::vector<formats::Chromosome> chromosomes)
+    : chromosomes_(std::move(chromosomes)) {
   for (const auto& chromosome : chromosomes_) lengths_.emplace(chromosome.name, chromosome.length);
 }
 
@@ -25,6 +31,12 @@ void SkippedRegions::Add(std::string_view id, const std::string& why) {
 
 std::string SkippedRegions::Summary() const {
   return count_ == 0 ? "" : ", " + std::to_string(count_) + " regions left out";
+}
+
+std::vector<std::string> ValueColumns(const std::vector<std::string>& header) {
+  constexpr std::size_t kRegionColumns = 5;
+  if (header.size() <= kRegionColumns) return {};
+  return {header.begin() + kRegionColumns, header.end()};
 }
 
 std::string NotInGenome(std::string_view chr) {

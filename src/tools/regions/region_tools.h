@@ -20,6 +20,8 @@ Tool RegionOverlapTool();  // interval_overlap
 class ChromosomeLengths {
  public:
   explicit ChromosomeLengths(const std::string& folder);
+  // From a chromosome list and a length file given apart.
+  ChromosomeLengths(const std::string& listPath, const std::string& lengthPath);
   ChromosomeLengths(const ChromosomeLengths&) = delete;  // the map views the names
   ChromosomeLengths& operator=(const ChromosomeLengths&) = delete;
   // The length of CHR; -1 for a chromosome the genome does not have.
@@ -27,6 +29,8 @@ class ChromosomeLengths {
   const std::vector<formats::Chromosome>& chromosomes() const { return chromosomes_; }
 
  private:
+  explicit ChromosomeLengths(std::vector<formats::Chromosome> chromosomes);
+
   std::vector<formats::Chromosome> chromosomes_;
   std::unordered_map<std::string_view, std::int64_t> lengths_;
 };
@@ -41,6 +45,9 @@ class SkippedRegions {
  private:
   std::uint64_t count_ = 0;
 };
+
+// The names of the columns after the strand in a COD header.
+std::vector<std::string> ValueColumns(const std::vector<std::string>& header);
 
 // Why a region was left out.
 std::string NotInGenome(std::string_view chr);
