@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "conversion/conversion_tools.h"
+#include "motif/motif_tools.h"
 #include "peaks/peak_tools.h"
 #include "reads/reads_tools.h"
 #include "regions/region_tools.h"
@@ -17,6 +18,9 @@ const std::vector<Tool>& AllTools() {
       SequenceDatabaseBuildTool(), SequenceFetchTool(), SequenceFetchScoresTool(),
       ReadsToSignalTool(),  ReadsShiftSignalTool(),
       ReadsWindowStatsTool(), ReadsWindowStats2sTool(), ReadsPeaksTool(), ReadsPeaks2sTool(),
+      MatrixGenomeMappingTool(), WordGenomeMappingTool(), MatrixFastaMappingTool(), WordFastaMappingTool(),
+      MatrixCurveTool(), WordCurveTool(), MatrixLevelsTool(), WordLevelsTool(), SiteClustersTool(),
+      FlankConservationTool(), RegionStatsTool(),
   };
   return tools;
 }
