@@ -46,6 +46,17 @@ char IupacLetter(std::uint8_t bits) {
 
 std::string BaseName(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
+// The words of LINE between runs of blanks and tabs.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+  words.clear();
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
+    const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+}
+
 bool Skipped(std::string_view line) {
   const auto first = line.find_first_not_of(" \t");
   return first == std::string_view::npos || line[first] == '#';
@@ -66,8 +77,7 @@ std::vector<Entry> ReadList(const std::string& path, Read read) {
   std::string_view line;
   while (lines.Next(line)) {
     if (Skipped(line)) continue;
-    formats::SplitTabsOrBlanks(line, fields);
-    fields.erase(std::remove(fields.begin(), fields.end(), std::string_view{}), fields.end());
+    SplitWords(line, fields);
     const std::string file = ListedPath(path, fields[0]);
     if (!std::filesystem::is_regular_file(file)) lines.Fail("the motif file " + file + " does not exist");
     entries.push_back(read(lines, file, fields));
@@ -85,8 +95,7 @@ WeightMatrix ReadWeightMatrix(const std::string& path) {
   std::string_view line;
   while (lines.Next(line)) {
     if (Skipped(line) || line.find_first_not_of(" \t") == line.find('>')) continue;
-    formats::SplitTabsOrBlanks(line, fields);
-    fields.erase(std::remove(fields.begin(), fields.end(), std::string_view{}), fields.end());
+    SplitWords(line, fields);
     std::array<double, 4> weights{};
     if (fields.size() != 4) lines.Fail("a matrix row needs four numbers (A C G T), this one has " + std::to_string(fields.size()));
     double sum = 0;
@@ -127,8 +136,7 @@ Consensus ReadConsensus(const std::string& path) {
   std::string_view line;
   while (lines.Next(line)) {
     if (Skipped(line)) continue;
-    formats::SplitTabsOrBlanks(line, fields);
-    fields.erase(std::remove(fields.begin(), fields.end(), std::string_view{}), fields.end());
+    SplitWords(line, fields);
     for (const char letter : fields[0]) {
       if (IupacBits(letter) == 0) lines.Fail(std::string("not an IUPAC letter: ") + letter);
     }
