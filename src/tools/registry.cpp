@@ -20,7 +20,7 @@ const std::vector<Tool>& AllTools() {
       ReadsWindowStatsTool(), ReadsWindowStats2sTool(), ReadsPeaksTool(), ReadsPeaks2sTool(),
       MatrixGenomeMappingTool(), WordGenomeMappingTool(), MatrixFastaMappingTool(), WordFastaMappingTool(),
       MatrixCurveTool(), WordCurveTool(), MatrixLevelsTool(), WordLevelsTool(), SiteClustersTool(),
-      FlankConservationTool(), RegionStatsTool(),
+      FlankConservationTool(), RegionStatsTool(), MarkovBackgroundTool(),
   };
   return tools;
 }

@@ -114,6 +114,35 @@ TEST(MatrixInGenome, ExtendsRegionsAndKeepsTheConservedSites) {
                                               "\tconservation\nsite1\tchrA\t5\t6\t+\tr1\tm\tAC\t6.76\t85\n");
 }
 
+TEST(MatrixInGenome, MeasuresAgainstTheGenomesLocalBackgroundFolder) {
+  ScratchFolder folder;
+  // AACGTT: on both strands 4 A, 2 C, 2 G, 4 T of 12. Genome-wide
+  // q(A) = 5/16, q(C) = 3/16; the one window, holding the whole chromosome,
+  // shares its four pseudo-counts by q: p(A) = (4 + 4 q(A)) / 16 = 5.25/16,
+  // p(C) = 2.75/16. AC then scores 0.65^2 / (p(A) p(C)) = 7.4916; against
+  // the regions' own estimate, (5/16) (3/16), only 7.21067.
+  WriteGenome(folder, {{"chrA", "AACGTT"}});
+  WriteFile(folder / "m.mat", kMatrix);
+  WriteFile(folder / "regions.cod", "r1\tchrA\t1\t6\t+\n");
+  const std::string background = folder / "S100_W100_ORDER0";
+  ToolRun run = RunTool("seqdb_markov_bg", {"-d", folder / "genome", "-o", background, "-b", "0", "-s", "100", "-w", "100"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> common = {"-m", folder / "m.mat", "-gd", folder / "genome/", "-i",
+                                           folder / "regions.cod", "-o", folder / "out.cod", "-r", "7.3", "-b", "0"};
+  std::vector<std::string> arguments = common;
+  arguments.insert(arguments.end(), {"-bt", "genome", "-bd", background, "-bs", "100"});
+  run = RunTool("sitescan_pwm_db", arguments);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ReadFile(folder / "out.cod"), std::string(kSiteHeader) +
+                                              "\nsite1\tchrA\t2\t3\t+\tr1\tm\tAC\t7.4916\n"
+                                              "site2\tchrA\t4\t5\t-\tr1\tm\tAC\t7.4916\n");
+  arguments = common;
+  arguments.insert(arguments.end(), {"-bt", "region"});
+  run = RunTool("sitescan_pwm_db", arguments);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ReadFile(folder / "out.cod"), std::string(kSiteHeader) + "\n");
+}
+
 // Four positive regions of 10 bases, the first two holding ACGT (a site on
 // each strand), and two negative ones, one holding it.
 void WriteEnrichmentFixture(const ScratchFolder& folder) {
@@ -265,6 +294,8 @@ TEST_P(BadMotifInputRefused, WithAMessageAndNoOutput) {
   WriteFile(folder / "list.matl", "m.mat\t10\nmissing.mat\t10\n");
   WriteFile(folder / "in.fa", ">s\nACGT\n");
   WriteFile(folder / "regions.cod", "r1\tchrA\t1\t10\t+\n");
+  std::filesystem::create_directory(folder / "bg");
+  WriteFile(folder / "bg/model.txt", "order\t3\nstep\t1000\nwindow\t10000\n");
   auto inFolder = [&](std::string text) {
     for (std::size_t at; (at = text.find("FOLDER")) != std::string::npos;) text.replace(at, 6, folder.path().string());
     return text;
@@ -289,6 +320,10 @@ const BadMotifInput kBadMotifInputs[] = {
      {"-m", "FOLDER/m.mat", "-gd", "FOLDER/genome", "-i", "FOLDER/regions.cod", "-o", "FOLDER/out", "-r", "1",
       "-b", "3", "-bt", "genome", "-bd", "FOLDER/S1000_W10000_ORDER3", "-bs", "1000"},
      "S1000_W10000_ORDER3: the background folder does not exist"},
+    {"background_folder_of_another_order", "sitescan_pwm_db",
+     {"-m", "FOLDER/m.mat", "-gd", "FOLDER/genome", "-i", "FOLDER/regions.cod", "-o", "FOLDER/out", "-r", "1",
+      "-b", "2", "-bt", "genome", "-bd", "FOLDER/bg", "-bs", "1000"},
+     "FOLDER/bg: the background folder holds order 3 with step 1000, not order 2 with step 1000"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Motifs, BadMotifInputRefused, ::testing::ValuesIn(kBadMotifInputs),

@@ -17,5 +17,6 @@ Tool WordLevelsTool();              // sitescan_word_levels
 Tool SiteClustersTool();            // sitescan_clusters
 Tool FlankConservationTool();       // sitescan_flank_cons
 Tool RegionStatsTool();             // bindingStats
+Tool MarkovBackgroundTool();        // seqdb_markov_bg
 
 }  // namespace korvan::tools
