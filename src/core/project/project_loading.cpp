@@ -71,19 +71,7 @@ bool CKorvanProject::LoadGenomeDatabaseFile(const std::string& path) {
   database->filePath = path;
   database->databaseFolder = FolderOf(path);
 
-  const auto ini = IniDocument::Load(path);
-  bool read = ini.has_value();
-  if (read) {
-    for (const auto& ref : ini->Sections()) {
-      const ItemSection item{ref, ToLower(ref.name())};
-      if (!ref.HasKeys() || !StartsWith(item.name, "item")) continue;
-      if (!ReadGenomeDatabase(item, *database, true, platform_)) {
-        read = false;
-        break;
-      }
-    }
-  }
-  if (!read) {
+  if (!ReadGenomeDescriptionFile(path, *database, platform_)) {
     platform_.message("Error: cannot load specified file!");
     return false;
   }

@@ -168,6 +168,17 @@ bool ReadGenomeDatabase(const ItemSection& source, CGenomeDatabaseItem& database
   return true;
 }
 
+bool ReadGenomeDescriptionFile(const std::string& path, CGenomeDatabaseItem& database, Platform& platform) {
+  const auto ini = IniDocument::Load(path);
+  if (!ini) return false;
+  for (const auto& ref : ini->Sections()) {
+    const ItemSection item{ref, ToLower(ref.name())};
+    if (!ref.HasKeys() || !StartsWith(item.name, "item")) continue;
+    if (!ReadGenomeDatabase(item, database, true, platform)) return false;
+  }
+  return true;
+}
+
 std::unique_ptr<CAffyTilingArrayExpItem> ReadAffyDataset(const ItemSection& source,
                                                          Platform& platform) {
   const SectionReader in(source);

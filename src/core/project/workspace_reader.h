@@ -26,6 +26,11 @@ std::unique_ptr<CItem> ReadPlainItem(const ItemSection& section, Platform& platf
 bool ReadGenomeDatabase(const ItemSection& section, CGenomeDatabaseItem& database,
                         bool keepDatabaseFolder, Platform& platform);
 
+// A description file of its own: every "item" section into DATABASE,
+// whose folder the caller has set (the file's folder). False, without a
+// message of its own, when the file cannot be read or a section is refused.
+bool ReadGenomeDescriptionFile(const std::string& path, CGenomeDatabaseItem& database, Platform& platform);
+
 std::unique_ptr<CAffyTilingArrayExpItem> ReadAffyDataset(const ItemSection& section,
                                                          Platform& platform);
 std::unique_ptr<CBARTilingArrayExpItem> ReadBarDataset(const ItemSection& section,
