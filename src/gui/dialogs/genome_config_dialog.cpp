@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dialogs/dialog_layout.h"
+#include "dialogs/genome_background_button.h"
 
 namespace korvan::gui {
 
@@ -19,7 +21,7 @@ void Fill(QComboBox* combo, const std::vector<std::string>& names, int selected)
 }
 }  // namespace
 
-CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent)
+CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, const std::string& toolFolder, QWidget* parent)
     : QDialog(parent), logic_(project), genomes_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("Genome Database Configurations"));
   auto* layout = new QVBoxLayout(this);
@@ -43,6 +45,15 @@ CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent)
     logic_.SelectGenome(index);
     fillComponents();
   });
+
+  // Components built from files: each runs a tool, then the lists refill.
+  auto* additions = new QHBoxLayout;
+  additions->addWidget(MakeAddBackgroundButton(project, toolFolder, genomes_, [this] {
+    logic_.SelectGenome(genomes_->currentIndex());
+    fillComponents();
+  }, this));
+  additions->addStretch();
+  layout->addLayout(additions);
 
   auto* buttons = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);

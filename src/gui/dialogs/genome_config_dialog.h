@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <string>
 
 #include "commands/genome_config.h"
 
@@ -13,7 +14,8 @@ class CGenomeConfigDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CGenomeConfigDlg(CKorvanProject& project, QWidget* parent = nullptr);
+  // TOOLFOLDER runs the tools that add components.
+  CGenomeConfigDlg(CKorvanProject& project, const std::string& toolFolder, QWidget* parent = nullptr);
 
   QComboBox* genomes() const { return genomes_; }
   QComboBox* component(GenomeConfigDialog::List list) const { return components_[list]; }
