@@ -62,17 +62,40 @@ std::string WordText(std::size_t word, int length) {
 
 }  // namespace
 
+const std::array<std::uint8_t, 256>& BaseCodes() {
+  static const auto codes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(BaseCode(static_cast<char>(c)));
+    return table;
+  }();
+  return codes;
+}
+
 std::string MarkovFolderName(const MarkovLayout& layout) {
   return "S" + std::to_string(layout.step) + "_W" + std::to_string(layout.window) + "_ORDER" +
          std::to_string(layout.order);
 }
 
 void CountWords(std::string_view bases, int order, std::vector<double>& counts) {
-  const std::vector<std::uint32_t> reverse = ReverseComplements(order + 1);
-  for (const std::int32_t word : WordCodes(bases, order + 1)) {
-    if (word < 0) continue;
-    counts[static_cast<std::size_t>(word)] += 1;
-    counts[reverse[static_cast<std::size_t>(word)]] += 1;
+  // The words of each strand rolled along, so nothing is allocated per base.
+  const int length = order + 1;
+  const std::uint32_t mask = (std::uint32_t{1} << (2 * length)) - 1;
+  const int highShift = 2 * (length - 1);
+  const auto& codes = BaseCodes();
+  std::uint32_t word = 0, reverse = 0;
+  int valid = 0;
+  for (const char base : bases) {
+    const int code = codes[static_cast<unsigned char>(base)];
+    if (code > 3) {
+      valid = 0;
+      continue;
+    }
+    word = ((word << 2) | static_cast<std::uint32_t>(code)) & mask;
+    reverse = (reverse >> 2) | (static_cast<std::uint32_t>(3 - code) << highShift);
+    if (++valid >= length) {
+      counts[word] += 1;
+      counts[reverse] += 1;
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 // serves the bases i*S .. i*S+S-1 (0-based) and counts the words that
 // start in the W bases centred on them, cut at the chromosome's ends.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ inline int BaseCode(char base) {
     default: return 4;
   }
 }
+
+// BaseCode of every byte, for loops over many bases.
+const std::array<std::uint8_t, 256>& BaseCodes();
 
 // Adds the (k+1)-mers of BASES on both strands into COUNTS (words() long).
 void CountWords(std::string_view bases, int order, std::vector<double>& counts);

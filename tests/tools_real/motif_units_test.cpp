@@ -32,7 +32,14 @@ void Logs(const std::string& estimatedFrom, int order, const std::string& bases,
   formats::CountWords(estimatedFrom, order, counts);
   const auto background = EstimatedBackground(order, counts);
   const auto cursor = background->Cursor();
-  BackgroundLogs(Codes(bases), 0, *cursor, forward, reverse);
+  std::vector<double> forwardSums, reverseSums;
+  BackgroundSums(Codes(bases), 0, *cursor, forwardSums, reverseSums);
+  forward.clear();
+  reverse.clear();
+  for (std::size_t j = 0; j < bases.size(); ++j) {
+    forward.push_back(forwardSums[j + 1] - forwardSums[j]);
+    reverse.push_back(reverseSums[j] - reverseSums[j + 1]);
+  }
 }
 
 void ExpectProbabilities(const std::vector<double>& logs, const std::vector<double>& expected) {

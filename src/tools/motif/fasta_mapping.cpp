@@ -22,7 +22,8 @@ void MapInFasta(const ParsedOptions& options, const Scan& scan, SiteTable table,
   while (reader.Next(record)) {
     const std::string name = record.name.substr(0, record.name.find_first_of(" \t"));
     regions.push_back({name, name, 1, static_cast<std::int64_t>(record.sequence.size())});
-    sequences.push_back(std::move(record.sequence));
+    // A copy, so the record keeps its room for the next sequence.
+    sequences.push_back(record.sequence);
   }
   std::unique_ptr<Background> background;
   if (order >= 0) {

@@ -152,22 +152,25 @@ class TablesAlong {
   const MarkovTables* tables_ = nullptr;
 };
 
-// ln p of each base given up to ORDER bases before it on its strand: the
-// plus strand read up, the minus strand (complemented) read down.
+// The running sums of ln p of each base given up to ORDER bases before it
+// on its strand: the plus strand read up (SUMS[j + 1] = SUMS[j] + ...), the
+// minus strand, complemented, read down (SUMS[j] = SUMS[j + 1] + ...).
 void Chain(const std::vector<std::uint8_t>& codes, bool minus, int order, TablesAlong& tables,
-           std::vector<double>& out) {
+           std::vector<double>& sums) {
   std::uint32_t context = 0;
   int run = 0;
   const std::size_t n = codes.size();
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t j = minus ? n - 1 - i : i;
+    const std::size_t from = minus ? j + 1 : j, to = minus ? j : j + 1;
     if (codes[j] > 3) {
       run = 0;
+      sums[to] = sums[from];
       continue;
     }
     const int code = minus ? 3 - codes[j] : codes[j];
     const int length = std::min(run, order);
-    out[j] = tables.At(j).Log(length, context & ((std::uint32_t{1} << (2 * length)) - 1), code);
+    sums[to] = sums[from] + tables.At(j).Log(length, context & ((std::uint32_t{1} << (2 * length)) - 1), code);
     context = (context << 2) | static_cast<std::uint32_t>(code);
     ++run;
   }
@@ -175,11 +178,12 @@ void Chain(const std::vector<std::uint8_t>& codes, bool minus, int order, Tables
 
 }  // namespace
 
-void BackgroundLogs(const std::vector<std::uint8_t>& codes, std::int64_t start, BackgroundCursor& cursor,
+void BackgroundSums(const std::vector<std::uint8_t>& codes, std::int64_t start, BackgroundCursor& cursor,
                     std::vector<double>& forward, std::vector<double>& reverse) {
   const std::size_t n = codes.size();
-  forward.assign(n, 0);
-  reverse.assign(n, 0);
+  forward.resize(n + 1);
+  reverse.resize(n + 1);
+  forward[0] = reverse[n] = 0;
   if (n == 0) return;
   TablesAlong tables(cursor, start);
   const int order = tables.At(0).order();

@@ -63,10 +63,12 @@ std::unique_ptr<Background> EstimatedBackground(int order, const std::vector<dou
 std::unique_ptr<Background> GenomeBackground(const std::string& folder, int order, std::int64_t step);
 
 // Per base of CODES (0-3, 4 for anything else) starting at 0-based START of
-// the cursor's chromosome: ln p of the base given the bases before it on
-// the forward strand into FORWARD, and of its complement given the bases
-// after it into REVERSE (the minus strand read 5' to 3'); 0 at other letters.
-void BackgroundLogs(const std::vector<std::uint8_t>& codes, std::int64_t start, BackgroundCursor& cursor,
+// the cursor's chromosome, ln p of the base given the bases before it on
+// the forward strand, and of its complement given the bases after it (the
+// minus strand read 5' to 3'); 0 at other letters. Kept as running sums
+// (N + 1 each) so a window's background is one subtraction: FORWARD[j] holds
+// the sum over the bases before j, REVERSE[j] the sum over j and after.
+void BackgroundSums(const std::vector<std::uint8_t>& codes, std::int64_t start, BackgroundCursor& cursor,
                     std::vector<double>& forward, std::vector<double>& reverse);
 
 }  // namespace korvan::tools

@@ -1,6 +1,7 @@
 #include "motif/site_scan.h"
 
-#include <cctype>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace korvan::tools {
@@ -10,11 +11,11 @@ namespace {
 // Sites at exactly the threshold count despite rounding in the sums.
 constexpr double kThresholdSlack = 1e-9;
 
-double MatrixLog(const WeightMatrix& matrix, const std::uint8_t* codes) {
-  double sum = 0;
-  const std::size_t width = matrix.width();
-  for (std::size_t i = 0; i < width; ++i) sum += matrix.logProb[i][codes[i]];
-  return sum;
+// A matrix's rows one after the other.
+std::vector<double> Flat(const WeightMatrix& matrix) {
+  std::vector<double> flat;
+  for (const auto& row : matrix.logProb) flat.insert(flat.end(), row.begin(), row.end());
+  return flat;
 }
 
 // The mismatches of the bases at CODES, or -1 as soon as a limit is passed.
@@ -44,49 +45,52 @@ void Scan(const PreparedSequence& sequence, std::size_t width, bool repeats, Sco
 }  // namespace
 
 void PreparedSequence::Prepare(std::string_view bases, std::int64_t start, BackgroundCursor* cursor) {
+  const auto& kCodes = formats::BaseCodes();
   const std::size_t n = bases.size();
   codes_.resize(n);
   unknown_.resize(n + 1);
   repeat_.resize(n + 1);
   unknown_[0] = repeat_[0] = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const int code = formats::BaseCode(bases[i]);
-    // Unknown bases get code 0 so a matrix may index with them; the
-    // windows holding them are passed over.
-    codes_[i] = static_cast<std::uint8_t>(code > 3 ? 0 : code);
-    unknown_[i + 1] = unknown_[i] + (code > 3 ? 1 : 0);
-    repeat_[i + 1] = repeat_[i] + (std::islower(static_cast<unsigned char>(bases[i])) ? 1 : 0);
+    const auto byte = static_cast<unsigned char>(bases[i]);
+    codes_[i] = kCodes[byte];
+    unknown_[i + 1] = unknown_[i] + (codes_[i] > 3 ? 1 : 0);
+    repeat_[i + 1] = repeat_[i] + (byte >= 'a' && byte <= 'z' ? 1 : 0);
   }
-  if (cursor == nullptr) return;
-  std::vector<std::uint8_t> withUnknown(codes_);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (unknown_[i + 1] != unknown_[i]) withUnknown[i] = 4;
-  }
-  BackgroundLogs(withUnknown, start, *cursor, forwardLogs_, reverseLogs_);
-  forward_.resize(n + 1);
-  reverse_.resize(n + 1);
-  forward_[0] = reverse_[0] = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    forward_[i + 1] = forward_[i] + forwardLogs_[i];
-    reverse_[i + 1] = reverse_[i] + reverseLogs_[i];
-  }
+  if (cursor != nullptr) BackgroundSums(codes_, start, *cursor, forward_, reverse_);
+  // Unknown bases get code 0 so a matrix may index with them; the windows
+  // holding them are passed over.
+  for (auto& code : codes_) code = code > 3 ? 0 : code;
 }
 
 MatrixScan::MatrixScan(const WeightMatrix& matrix, double ratio, bool withRepeats)
-    : plus(matrix), minus(ReverseComplement(matrix)), logThreshold(std::log(ratio)), repeats(withRepeats) {}
+    : plus(matrix), minus(ReverseComplement(matrix)), plusFlat(Flat(plus)), minusFlat(Flat(minus)),
+      logThreshold(std::log(ratio)), repeats(withRepeats) {}
 
 WordScan::WordScan(const Consensus& consensus, Mismatches allowed, bool withRepeats)
     : plus(consensus), minus(ReverseComplement(consensus)), limits(allowed), repeats(withRepeats) {}
 
 void ScanSites(const PreparedSequence& sequence, const MatrixScan& scan, std::vector<Site>& sites) {
   const std::size_t width = scan.plus.width();
-  Scan(sequence, width, scan.repeats,
-       [&](const std::uint8_t* codes, std::size_t offset, char strand, double& value) {
-         value = MatrixLog(strand == '+' ? scan.plus : scan.minus, codes) -
-                 sequence.BackgroundLog(offset, width, strand);
-         return value >= scan.logThreshold - kThresholdSlack;
-       },
-       sites);
+  if (sequence.size() < width) return;
+  const std::uint8_t* codes = sequence.codes().data();
+  const double* plus = scan.plusFlat.data();
+  const double* minus = scan.minusFlat.data();
+  const double threshold = scan.logThreshold - kThresholdSlack;
+  for (std::size_t offset = 0; offset + width <= sequence.size(); ++offset) {
+    if (sequence.HasUnknown(offset, width) || (!scan.repeats && sequence.HasRepeat(offset, width))) continue;
+    const std::uint8_t* window = codes + offset;
+    double plusSum = 0, minusSum = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+      plusSum += plus[4 * i + window[i]];
+      minusSum += minus[4 * i + window[i]];
+    }
+    plusSum -= sequence.BackgroundLog(offset, width, '+');
+    minusSum -= sequence.BackgroundLog(offset, width, '-');
+    const auto at = static_cast<std::int64_t>(offset);
+    if (plusSum >= threshold) sites.push_back({at, '+', plusSum});
+    if (minusSum >= threshold) sites.push_back({at, '-', minusSum});
+  }
 }
 
 void ScanSites(const PreparedSequence& sequence, const WordScan& scan, std::vector<Site>& sites) {

@@ -32,18 +32,20 @@ class PreparedSequence {
   bool HasRepeat(std::size_t offset, std::size_t width) const { return repeat_[offset + width] != repeat_[offset]; }
   // ln of the background probability of those bases on STRAND.
   double BackgroundLog(std::size_t offset, std::size_t width, char strand) const {
-    const auto& sums = strand == '+' ? forward_ : reverse_;
-    return sums[offset + width] - sums[offset];
+    return strand == '+' ? forward_[offset + width] - forward_[offset] : reverse_[offset] - reverse_[offset + width];
   }
 
  private:
   std::vector<std::uint8_t> codes_;
   std::vector<std::uint32_t> unknown_, repeat_;  // running counts
-  std::vector<double> forwardLogs_, reverseLogs_, forward_, reverse_;
+  std::vector<double> forward_, reverse_;  // running sums (markov_background.h)
 };
 
 struct MatrixScan {
   WeightMatrix plus, minus;  // the matrix and its reverse complement
+  // Both strands' ln p, position by position, 4 bases each: one pass over
+  // a window scores both.
+  std::vector<double> plusFlat, minusFlat;
   double logThreshold = 0;   // ln of the likelihood ratio a site must reach
   bool repeats = false;      // whether windows holding repeats count
   MatrixScan(const WeightMatrix& matrix, double ratio, bool withRepeats);
