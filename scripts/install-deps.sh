@@ -3,8 +3,9 @@
 # With --tools also those of the scripts run by hand: wrk for the display
 # server's benchmark, chromium for scripts/browser-check.sh, the
 # independent tools bench/tools/ compares korvan-tools with (bedtools,
-# samtools, seqtk) and the peak caller bench/chipseq/ compares with (macs,
-# which gives macs2). python3 writes the demo's simulated reads.
+# samtools, seqtk), the peak caller bench/chipseq/ compares with (macs,
+# which gives macs2) and the motif searches bench/motif/ compares with
+# (python3-biopython, emboss). python3 writes the demo's simulated reads.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build
@@ -17,7 +18,7 @@ packages=(
   zlib1g-dev libhts-dev
   python3
 )
-[ "${1:-}" = "--tools" ] && packages+=(wrk chromium bedtools samtools seqtk macs)
+[ "${1:-}" = "--tools" ] && packages+=(wrk chromium bedtools samtools seqtk macs python3-biopython emboss)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
