@@ -23,4 +23,5 @@ set(KORVAN_FUZZ_HARNESSES
   formats_bar:korvan_formats
   formats_fasta:korvan_formats
   formats_sequence_folder:korvan_formats
+  formats_markov_folder:korvan_formats
 )

@@ -1,7 +1,6 @@
 #include "formats/markov_folder.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "formats/fields.h"
 #include "formats/files.h"
@@ -196,13 +195,8 @@ std::vector<std::uint32_t> ReadWindowCounts(const std::string& folder, const std
 }
 
 void WriteMarkovLayout(FileWriter& out, const MarkovLayout& layout) {
-  out.Write("order\t");
-  out.WriteInt(layout.order);
-  out.Write("\nstep\t");
-  out.WriteInt(layout.step);
-  out.Write("\nwindow\t");
-  out.WriteInt(layout.window);
-  out.Put('\n');
+  out.Write("order\t" + std::to_string(layout.order) + "\nstep\t" + std::to_string(layout.step) + "\nwindow\t" +
+            std::to_string(layout.window) + "\n");
 }
 
 void WriteGenomeCounts(FileWriter& out, const MarkovLayout& layout, const std::vector<double>& counts) {

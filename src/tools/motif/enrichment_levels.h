@@ -15,12 +15,15 @@ namespace korvan::tools {
 std::vector<OptionSpec> LevelOptions(const char* listKind);
 
 
+// A listed motif's scan, with the name and threshold its line shows.
 template <typename Scan>
 struct NamedScan {
   std::string name, threshold;
   Scan scan;
 };
 
+// Scans the regions of OPTIONS once per motif (against the chosen
+// background when WITHBACKGROUND) and writes the comparison to -o.
 template <typename Scan>
 void WriteLevels(const ParsedOptions& options, const std::vector<NamedScan<Scan>>& scans, bool withBackground);
 

@@ -20,30 +20,19 @@ std::size_t WriteSites(formats::FileWriter& out, const SiteTable& table, const s
   if (table.conservation) columns.push_back("conservation");
   out.Write(formats::CodHeader(columns));
   std::size_t written = 0;
+  formats::CodRow row;
+  std::string id, score, conservation;
   for (std::size_t r = 0; r < regions.size(); ++r) {
     for (const FoundSite& site : sites[r]) {
-      out.Write("site");
-      out.WriteInt(static_cast<std::int64_t>(++written));
-      out.Put('\t');
-      out.Write(regions[r].chr);
-      out.Put('\t');
-      out.WriteInt(site.start);
-      out.Put('\t');
-      out.WriteInt(site.end);
-      out.Put('\t');
-      out.Put(site.strand);
-      for (const std::string& value :
-           {regions[r].id, table.motif, site.bases,
-            table.score == SiteScore::kLikelihoodRatio ? FormatReal(std::exp(site.score))
-                                                       : std::to_string(static_cast<int>(site.score))}) {
-        out.Put('\t');
-        out.Write(value);
-      }
+      id = "site" + std::to_string(++written);
+      score = table.score == SiteScore::kLikelihoodRatio ? FormatReal(std::exp(site.score))
+                                                          : std::to_string(static_cast<int>(site.score));
+      row = {id, regions[r].chr, site.start, site.end, site.strand, {regions[r].id, table.motif, site.bases, score}};
       if (table.conservation) {
-        out.Put('\t');
-        out.Write(FormatReal(site.conservation));
+        conservation = FormatReal(site.conservation);
+        row.values.emplace_back(conservation);
       }
-      out.Put('\n');
+      formats::WriteCodRow(out, row);
     }
   }
   return written;
