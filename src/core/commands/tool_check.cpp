@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <utility>
 
 #include "commands/command_registry.h"
 #include "runner/run_command.h"
@@ -14,6 +15,11 @@ namespace korvan {
 namespace {
 
 constexpr const char* kNotExecutableNote = "The analysis tool %s in the tool folder %s cannot be run.";
+
+// Tools run by something other than a menu command, with what runs them.
+constexpr std::pair<const char*, const char*> kToolsOutsideCommands[] = {
+    {"seqdb_markov_bg", "genome add-background"},
+};
 
 }  // namespace
 
@@ -44,6 +50,7 @@ std::vector<ToolStatus> CheckToolFolder(const std::string& toolFolder) {
       commandsOfTool[tool].push_back(CliNameOf(command->menuText()));
     }
   }
+  for (const auto& [tool, user] : kToolsOutsideCommands) commandsOfTool[tool].push_back(user);
   std::vector<ToolStatus> statuses;
   for (auto& [tool, commands] : commandsOfTool) {
     statuses.push_back({tool, CheckTool(toolFolder, tool), std::move(commands)});
