@@ -26,4 +26,5 @@ set(KORVAN_FUZZ_HARNESSES
   formats_sequence_folder:korvan_formats
   annotation_table:korvan_tools_lib
   score_track:korvan_tools_lib
+  formats_markov_folder:korvan_formats
 )

@@ -3,9 +3,11 @@
 # With --tools also those of the scripts run by hand: wrk for the display
 # server's benchmark, chromium for scripts/browser-check.sh, the
 # independent tools bench/tools/ compares korvan-tools with (bedtools,
-# samtools, seqtk) and the peak caller bench/chipseq/ compares with (macs,
-# which gives macs2); bench/annotation/ also wants scipy (python3-scipy) for
-# its Kolmogorov-Smirnov test. python3 writes the demo's simulated reads.
+# samtools, seqtk), the peak caller bench/chipseq/ compares with (macs,
+# which gives macs2), the motif searches bench/motif/ compares with
+# (python3-biopython, emboss); bench/annotation/ also wants scipy
+# (python3-scipy) for its Kolmogorov-Smirnov test. python3 writes the demo's
+# simulated reads.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build
@@ -18,7 +20,7 @@ packages=(
   zlib1g-dev libhts-dev
   python3
 )
-[ "${1:-}" = "--tools" ] && packages+=(wrk chromium bedtools samtools seqtk macs python3-scipy)
+[ "${1:-}" = "--tools" ] && packages+=(wrk chromium bedtools samtools seqtk macs python3-scipy python3-biopython emboss)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -46,6 +46,10 @@ genome_verb add-annotation "$genome/demo_genome.kvs" refFlat "$genome/annotation
 genome_verb add-conservation "$genome/demo_genome.kvs" phastCons "$install/demo/ucsc/chr1.phastCons.wigFix.gz" \
   "$install/demo/ucsc/chr2.phastCons.bedGraph"
 rm -rf "$completion" "$genome/commands.log" "$genome/output.tmp"
+
+# The genome's local Markov background, the database's default one, which
+# the Motif commands' "Precomputed from genome" reads.
+"$tools" seqdb_markov_bg -d "$genome/" -o "$genome/background/S1000_W10000_ORDER3" -b 3 -s 1000 -w 10000 > /dev/null
 # 200,000 reads each, 25 planted sites: Alignment -> BAR, the explorations
 # and the peak detections run on them in seconds.
 python3 scripts/simulate-chipseq.py --genome demo/genome --sites 25 \

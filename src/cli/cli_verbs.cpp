@@ -12,6 +12,7 @@
 #include "cli_project.h"
 #include "command_verbs.h"
 #include "dataset_verb.h"
+#include "genome_background.h"
 #include "genome_verb.h"
 #include "json_output.h"
 #include "install/installation_discovery.h"
@@ -239,6 +240,9 @@ int Main(const std::vector<std::string>& argv, std::ostream& out, std::ostream& 
     return NewVerb(workspace, platform, err);
   }
   if (args->verb == "run") return RunCommandVerb(*args, workspace, platform, out, err);
+  if (args->verb == "genome" && !args->verbArguments.empty() && args->verbArguments[0] == kAddBackground) {
+    return AddBackgroundVerb(*args, workspace, platform, err);
+  }
   if (args->verb == "genome") return GenomeVerb(*args, workspace, platform, err);
   if (args->verb == "batch") {
     const auto installation = FindInstallation(*args, platform);

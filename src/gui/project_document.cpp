@@ -218,7 +218,7 @@ void ProjectDocument::runCommand(int id) {
       CDefaultBrowserDlg(*project_, workbench_.mainWidget()).exec();
       break;
     case cmd::DatabaseConfigurations:
-      CGenomeConfigDlg(*project_, workbench_.mainWidget(), workbench_.installation().toolFolder).exec();
+      CGenomeConfigDlg(*project_, workbench_.installation().toolFolder, workbench_.mainWidget()).exec();
       break;
     case cmd::DefaultBrowserSession:
     case cmd::DefaultGenome:

@@ -3,6 +3,7 @@
 #include "annotation/annotation_tools.h"
 #include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
+#include "motif/motif_tools.h"
 #include "peaks/peak_tools.h"
 #include "reads/reads_tools.h"
 #include "regions/region_tools.h"
@@ -21,6 +22,9 @@ const std::vector<Tool>& AllTools() {
       ReadsWindowStatsTool(), ReadsWindowStats2sTool(), ReadsPeaksTool(), ReadsPeaks2sTool(),
       AnnotationImportTool(), NearestGeneTool(), NeighborGenesTool(), LocationSummaryTool(), MatchedControlTool(),
       ConservationImportTool(), ConservationSummaryTool(),
+      MatrixGenomeMappingTool(), WordGenomeMappingTool(), MatrixFastaMappingTool(), WordFastaMappingTool(),
+      MatrixCurveTool(), WordCurveTool(), MatrixLevelsTool(), WordLevelsTool(), SiteClustersTool(),
+      FlankConservationTool(), RegionStatsTool(), MarkovBackgroundTool(),
   };
   return tools;
 }

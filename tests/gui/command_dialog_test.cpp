@@ -188,7 +188,7 @@ TEST_F(CommandDialogTest, GenomeConfigurationsSetTheGenomesDefaults) {
   auto& genome = *document->project().defaultGenome();
   auto& annotations = genome.subList(CGenomeDatabaseItem::Annotation);
   annotations.AppendNew(types::REFFLAT, "flat.txt", "/g/flat.txt");
-  CGenomeConfigDlg dialog(document->project());
+  CGenomeConfigDlg dialog(document->project(), "");
   QComboBox* annotation = dialog.component(GenomeConfigDialog::Annotation);
   ASSERT_EQ(annotation->count(), 2);
   annotation->setCurrentIndex(annotation->findText("flat.txt"));

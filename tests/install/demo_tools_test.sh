@@ -71,4 +71,26 @@ sed -i "s|$demo/|DEMO/|g" overlap.counts chip_one.txt chip_two.txt
 compare_kept regions.cod peaks_ext.cod overlap.counts overlap.overlap1 peaks_ext.fa reads.aln \
   reads.aln.sort reads.aln.sort.bar reads.aln.sort.bar_F.bar reads.aln.sort.bar_R.bar \
   reads.aln.sort.bar_C.bar chip_one.txt chip_two.txt chip_two.txt.fdr chip_one.cod chip_two.cod
+# Motifs: mapping, enrichment, clusters and region statistics on the demo's
+# motif files, against the genome's precomputed background.
+k run single-matrix-cod MotifFile=@motif_a.mat RegionFile=@motif_pos.cod Genome=demo_genome \
+    OutputFile="$demo/motif_a_sites.cod"
+k run single-consensus-cod MotifFile=@motif_a.cons RegionFile=@motif_pos.cod Genome=demo_genome \
+    OutputFile="$demo/motif_a_words.cod" MC=1
+k run single-matrix-fasta MotifFile=@motif_a.mat FastaFile=@motif_seqs.fa OutputFile="$demo/motif_a_fa.cod"
+k run single-consensus-fasta MotifFile=@motif_a.cons FastaFile=@motif_seqs.fa OutputFile="$demo/motif_a_fa_words.cod"
+k run single-matrix-enrichment-curve MotifFile=@motif_a.mat PosRegions=@motif_pos.cod NegRegions=@motif_neg.cod \
+    Genome=demo_genome OutputFile="$demo/motif_a_curve.txt" TierSize=10
+k run single-consensus-enrichment-curve MotifFile=@motif_a.cons PosRegions=@motif_pos.cod \
+    NegRegions=@motif_neg.cod Genome=demo_genome OutputFile="$demo/motif_a_word_curve.txt" TierSize=10 MC=1
+k run multiple-matrix-enrichment-level-comparison MotifFile=@motifs.matl PosRegions=@motif_pos.cod \
+    NegRegions=@motif_neg.cod Genome=demo_genome OutputFile="$demo/motif_levels.txt" ListSpecified=Yes
+k run multiple-consensus-enrichment-level-comparison MotifFile=@motifs.consl PosRegions=@motif_pos.cod \
+    NegRegions=@motif_neg.cod Genome=demo_genome OutputFile="$demo/motif_word_levels.txt" ListSpecified=Yes
+k run from-motif-mapping-result InputFile=@motif_a_sites.cod OutputFile="$demo/motif_a_clusters.cod"
+k run region-stats PriReg=@chip_two.cod PriBar=@chip_sample.aln.sort.bar SecBar=@chip_control.aln.sort.bar \
+    SecReg=@motif_pos.cod PriBind=@motif_a_sites.cod ExportFolder="$demo" ProjectTitle=motif_stats
+compare_kept motif_a_sites.cod motif_a_words.cod motif_a_fa.cod motif_a_fa_words.cod motif_a_curve.txt \
+  motif_a_word_curve.txt motif_levels.txt motif_word_levels.txt motif_a_clusters.cod \
+  motif_a_clusters.cod.cluster.cod motif_stats.cod
 echo "demo tools test passed"

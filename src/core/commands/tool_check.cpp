@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <utility>
 
 #include "commands/command_registry.h"
 #include "project/genome_completion.h"
@@ -15,6 +16,11 @@ namespace korvan {
 namespace {
 
 constexpr const char* kNotExecutableNote = "The analysis tool %s in the tool folder %s cannot be run.";
+
+// Tools run by something other than a menu command, with what runs them.
+constexpr std::pair<const char*, const char*> kToolsOutsideCommands[] = {
+    {"seqdb_markov_bg", "genome add-background"},
+};
 
 }  // namespace
 
@@ -47,6 +53,7 @@ std::vector<ToolStatus> CheckToolFolder(const std::string& toolFolder) {
   }
   // The steps that complete a genome database run tools of their own.
   for (const auto& [tool, words] : GenomeCompletionTools()) commandsOfTool[tool].push_back(words);
+  for (const auto& [tool, user] : kToolsOutsideCommands) commandsOfTool[tool].push_back(user);
   std::vector<ToolStatus> statuses;
   for (auto& [tool, commands] : commandsOfTool) {
     statuses.push_back({tool, CheckTool(toolFolder, tool), std::move(commands)});

@@ -181,7 +181,7 @@ QWidget* FormDialog::buildField(Field& field, QWidget* parent) {
       controls.main = ItemCombo(field.candidates, field.item, row);
       auto* advanced = new QPushButton(QStringLiteral("Advanced ..."), row);
       connect(advanced, &QPushButton::clicked, this, [this] {
-        CGenomeConfigDlg(context_.project, this, context_.installation.toolFolder).exec();
+        CGenomeConfigDlg(context_.project, context_.installation.toolFolder, this).exec();
         context_.platform.refreshViews(context_.project);
       });
       grid->addWidget(controls.main, 1, 0);

@@ -12,6 +12,7 @@
 #include "dialogs/genome_completion_buttons.h"
 #include "platform.h"
 #include "project/project.h"
+#include "dialogs/genome_background_button.h"
 
 namespace korvan::gui {
 
@@ -23,7 +24,7 @@ void Fill(QComboBox* combo, const std::vector<std::string>& names, int selected)
 }
 }  // namespace
 
-CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent, std::string toolFolder)
+CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, const std::string& toolFolder, QWidget* parent)
     : QDialog(parent), logic_(project), genomes_(new QComboBox(this)) {
   setWindowTitle(QStringLiteral("Genome Database Configurations"));
   auto* layout = new QVBoxLayout(this);
@@ -43,7 +44,7 @@ CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent, std
   if (!toolFolder.empty()) {
     auto* row = new QHBoxLayout;
     AddGenomeCompletionButtons(
-        *row, this, project, std::move(toolFolder), [this] { return logic_.GenomeAt(genomes_->currentIndex()); },
+        *row, this, project, toolFolder, [this] { return logic_.GenomeAt(genomes_->currentIndex()); },
         [this, &project] {
           logic_.SelectGenome(genomes_->currentIndex());
           fillComponents();
@@ -58,6 +59,15 @@ CGenomeConfigDlg::CGenomeConfigDlg(CKorvanProject& project, QWidget* parent, std
     logic_.SelectGenome(index);
     fillComponents();
   });
+
+  // Components built from files: each runs a tool, then the lists refill.
+  auto* additions = new QHBoxLayout;
+  additions->addWidget(MakeAddBackgroundButton(project, toolFolder, genomes_, [this] {
+    logic_.SelectGenome(genomes_->currentIndex());
+    fillComponents();
+  }, this));
+  additions->addStretch();
+  layout->addLayout(additions);
 
   auto* buttons = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);

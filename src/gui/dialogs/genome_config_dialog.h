@@ -14,9 +14,9 @@ class CGenomeConfigDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // With a tool folder the dialog also offers to add annotation and
-  // conservation to the selected genome.
-  CGenomeConfigDlg(CKorvanProject& project, QWidget* parent = nullptr, std::string toolFolder = {});
+  // TOOLFOLDER runs the tools that add annotation, conservation and a
+  // background to the selected genome; without one those buttons are left out.
+  CGenomeConfigDlg(CKorvanProject& project, const std::string& toolFolder, QWidget* parent = nullptr);
 
   QComboBox* genomes() const { return genomes_; }
   QComboBox* component(GenomeConfigDialog::List list) const { return components_[list]; }
