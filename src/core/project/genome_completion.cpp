@@ -7,6 +7,7 @@
 #include "fileio/atomic_file.h"
 #include "paths/paths.h"
 #include "platform.h"
+#include "project/genome_description_update.h"
 #include "project/messages.h"
 #include "project/project.h"
 #include "project/workspace_reader.h"
@@ -17,7 +18,6 @@ namespace korvan {
 
 namespace {
 
-constexpr const char* kCannotReadDescription = "Error: cannot read the genome database description %s!";
 constexpr const char* kUnknownTableType = "Error: the annotation table must be refGene or refFlat, not %s!";
 constexpr const char* kBadSetName = "Error: %s cannot name a conservation set!";
 constexpr const char* kCannotCreateFolder = "Error: cannot create the folder %s!";
@@ -30,18 +30,6 @@ using SubList = CGenomeDatabaseItem::SubList;
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::unique_ptr<CGenomeDatabaseItem> ReadDescription(const std::string& path, Platform& platform) {
-  auto database = std::make_unique<CGenomeDatabaseItem>(FileNameOf(path));
-  database->filePath = path;
-  database->databaseFolder = FolderOf(path);
-  const bool read = ReadGenomeDescriptionFile(path, *database, platform);
-  if (!read) {
-    platform.message(Sprintf(kCannotReadDescription, path.c_str()));
-    return nullptr;
-  }
-  return database;
 }
 
 // The sub-list's folder: its own once it has entries, else FOLDER in the database folder.
@@ -70,42 +58,6 @@ bool CreateFolder(const std::string& folder, Platform& platform) {
   std::filesystem::create_directories(folder, error);
   if (error) platform.message(Sprintf(kCannotCreateFolder, folder.c_str()));
   return !error;
-}
-
-// The project's genome database kept in the same folder takes the new lists.
-void UpdateProjectDatabase(CKorvanProject& project, CGenomeDatabaseItem& source) {
-  for (CItem* item : project.GenomeDatabases()) {
-    auto* target = dynamic_cast<CGenomeDatabaseItem*>(item);
-    if (target == nullptr || target->databaseFolder != source.databaseFolder) continue;
-    for (const SubList which : {CGenomeDatabaseItem::Annotation, CGenomeDatabaseItem::GeneFile,
-                                CGenomeDatabaseItem::Conservation}) {
-      target->SetDefaultSubItem(which, nullptr);
-      CItemVec& list = target->subList(which);
-      list.filePath = source.subList(which).filePath;
-      list.children.clear();
-      for (const auto& child : source.subList(which).children) {
-        CItem* copy = list.AppendNew(child->type, child->name, child->filePath);
-        if (child.get() == source.DefaultSubItem(which)) target->SetDefaultSubItem(which, copy);
-      }
-    }
-    project.setModified();
-  }
-}
-
-// Runs the tool, then records the entries and rewrites the description.
-template <typename RecordEntries>
-bool Complete(CKorvanProject& project, CGenomeDatabaseItem& database, const std::string& command,
-              RecordEntries record) {
-  if (project.RunCommand(command, database.databaseFolder, true) != 0) return false;
-  record();
-  std::string text;
-  WriteItemSection(database, text, "item1");
-  if (!WriteFileAtomically(database.filePath, text)) {
-    project.platform().message(msg::kCannotOpenDestination);
-    return false;
-  }
-  UpdateProjectDatabase(project, database);
-  return true;
 }
 
 }  // namespace
@@ -138,7 +90,7 @@ bool AddGenomeAnnotation(CKorvanProject& project, const std::string& toolFolder,
     platform.message(Sprintf(kUnknownTableType, tableType.c_str()));
     return false;
   }
-  const auto database = ReadDescription(description, platform);
+  const auto database = ReadGenomeDescription(description, platform);
   if (!database) return false;
   const std::string folder = ListFolder(*database, CGenomeDatabaseItem::Annotation, kAnnotationFolder);
   std::string table = FileNameOf(file);
@@ -158,11 +110,11 @@ bool AddGenomeAnnotation(CKorvanProject& project, const std::string& toolFolder,
       Sprintf("\"%s%s\" -t %s -i %s -o %s -l %s -b %s", toolFolder.c_str(), kAnnotationImportTool, tableType.c_str(),
               QuotePath(file).c_str(), QuotePath(folder + table).c_str(), QuotePath(folder + locus).c_str(),
               QuotePath(geneFolder + geneFile).c_str());
-  return Complete(project, *database, command, [&] {
+  return RunAndRecord(project, *database, command, [&] {
     Record(*database, CGenomeDatabaseItem::Annotation, type, table, folder + table);
     Record(*database, CGenomeDatabaseItem::Annotation, types::REFLOCUS, locus, folder + locus);
     Record(*database, CGenomeDatabaseItem::GeneFile, types::GENEFILE, geneFile, geneFolder + geneFile);
-  });
+  }, {CGenomeDatabaseItem::Annotation, CGenomeDatabaseItem::GeneFile, CGenomeDatabaseItem::Conservation});
 }
 
 bool AddGenomeConservation(CKorvanProject& project, const std::string& toolFolder,
@@ -173,7 +125,7 @@ bool AddGenomeConservation(CKorvanProject& project, const std::string& toolFolde
     platform.message(Sprintf(kBadSetName, name.c_str()));
     return false;
   }
-  const auto database = ReadDescription(description, platform);
+  const auto database = ReadGenomeDescription(description, platform);
   if (!database) return false;
   const std::string folder =
       ListFolder(*database, CGenomeDatabaseItem::Conservation, kConservationFolder) + name + kNativeSeparator;
@@ -182,9 +134,9 @@ bool AddGenomeConservation(CKorvanProject& project, const std::string& toolFolde
                                 QuotePath(database->subList(CGenomeDatabaseItem::Sequence).filePath).c_str(),
                                 QuotePath(folder).c_str());
   for (const auto& file : files) command += " -i " + QuotePath(file);
-  return Complete(project, *database, command, [&] {
+  return RunAndRecord(project, *database, command, [&] {
     Record(*database, CGenomeDatabaseItem::Conservation, types::GENOMECONS, name, folder);
-  });
+  }, {CGenomeDatabaseItem::Annotation, CGenomeDatabaseItem::GeneFile, CGenomeDatabaseItem::Conservation});
 }
 
 }  // namespace korvan
