@@ -1,7 +1,8 @@
 #include "reads/read_counts.h"
 
 #include <algorithm>
-#include <climits>
+
+#include "reads/strand_merge.h"
 
 namespace korvan::tools {
 
@@ -25,24 +26,14 @@ void SortAndSum(Counts& counts) {
   counts.shrink_to_fit();
 }
 
-// The strands' counts (each sorted and summed) added position by position.
-formats::BarSequence Sequence(const ChromosomeCounts& chromosome, const Counts& a, const Counts& b,
-                              formats::BarTags tags) {
+// One strand's counts (sorted and summed) as a sequence of CHROMOSOME.
+formats::BarSequence StrandSequence(const ChromosomeCounts& chromosome, const Counts& counts, formats::BarTags tags) {
   formats::BarSequence sequence{chromosome.name, chromosome.group, chromosome.version, std::move(tags), {}, {}};
-  sequence.positions.reserve(a.size() + b.size());
-  sequence.values.reserve(a.size() + b.size());
-  std::size_t i = 0, j = 0;
-  while (i < a.size() || j < b.size()) {
-    if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
-      sequence.positions.push_back(a[i].first);
-      sequence.values.push_back(a[i++].second);
-    } else if (i == a.size() || b[j].first < a[i].first) {
-      sequence.positions.push_back(b[j].first);
-      sequence.values.push_back(b[j++].second);
-    } else {
-      sequence.positions.push_back(a[i].first);
-      sequence.values.push_back(static_cast<float>(static_cast<double>(a[i++].second) + b[j++].second));
-    }
+  sequence.positions.reserve(counts.size());
+  sequence.values.reserve(counts.size());
+  for (const auto& [pos, count] : counts) {
+    sequence.positions.push_back(pos);
+    sequence.values.push_back(count);
   }
   return sequence;
 }
@@ -75,9 +66,11 @@ void ReadCounts::Compact() {
 void ReadCounts::WriteReadBar(formats::FileWriter& out) const {
   formats::WriteBarHeader(out, static_cast<std::int32_t>(3 * chromosomes_.size()), {});
   for (const auto& chromosome : chromosomes_) {
-    formats::WriteBarSequence(out, Sequence(chromosome, chromosome.forward, chromosome.reverse, {}));
-    formats::WriteBarSequence(out, Sequence(chromosome, chromosome.forward, {}, {{"strand", "+"}}));
-    formats::WriteBarSequence(out, Sequence(chromosome, chromosome.reverse, {}, {{"strand", "-"}}));
+    const formats::BarSequence forward = StrandSequence(chromosome, chromosome.forward, {{"strand", "+"}});
+    const formats::BarSequence reverse = StrandSequence(chromosome, chromosome.reverse, {{"strand", "-"}});
+    formats::WriteBarSequence(out, MergeReads(forward, reverse, {}));
+    formats::WriteBarSequence(out, forward);
+    formats::WriteBarSequence(out, reverse);
   }
 }
 
@@ -89,7 +82,7 @@ void ReadCounts::WriteStrandBar(formats::FileWriter& out, char strand) const {
                                        [&](const ChromosomeCounts& chromosome) { return !counts(chromosome).empty(); });
   formats::WriteBarHeader(out, static_cast<std::int32_t>(withReads), {});
   for (const auto& chromosome : chromosomes_) {
-    if (!counts(chromosome).empty()) formats::WriteBarSequence(out, Sequence(chromosome, counts(chromosome), {}, {}));
+    if (!counts(chromosome).empty()) formats::WriteBarSequence(out, StrandSequence(chromosome, counts(chromosome), {}));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "formats/bar.h"
 #include "output_file.h"
 #include "reads/read_bar.h"
+#include "reads/strand_merge.h"
 #include "reads/reads_tools.h"
 
 namespace korvan::tools {
@@ -36,27 +37,6 @@ void Move(formats::BarSequence& reads, std::int64_t move, double& dropped) {
   reads.values.resize(kept);
 }
 
-// The reads of A and B (each in ascending order) position by position,
-// those of one position added up.
-formats::BarSequence Merge(const formats::BarSequence& a, const formats::BarSequence& b, formats::BarTags tags) {
-  formats::BarSequence both{a.name, a.group, a.version, std::move(tags), {}, {}};
-  both.positions.reserve(a.positions.size() + b.positions.size());
-  both.values.reserve(a.positions.size() + b.positions.size());
-  std::size_t i = 0, j = 0;
-  while (i < a.positions.size() || j < b.positions.size()) {
-    const bool fromA = j == b.positions.size() || (i < a.positions.size() && a.positions[i] <= b.positions[j]);
-    const std::int32_t pos = fromA ? a.positions[i] : b.positions[j];
-    const float value = fromA ? a.values[i++] : b.values[j++];
-    if (!both.positions.empty() && both.positions.back() == pos) {
-      both.values.back() += value;
-    } else {
-      both.positions.push_back(pos);
-      both.values.push_back(value);
-    }
-  }
-  return both;
-}
-
 void Run(const ParsedOptions& options) {
   const std::string input = options.value("i");
   const std::int64_t shift = IntegerOption(options, "s", 0);
@@ -69,9 +49,9 @@ void Run(const ParsedOptions& options) {
     StrandReads strands = reads.Load(chromosome);
     Move(strands.forward, shift, dropped);
     Move(strands.reverse, -shift, dropped);
-    formats::WriteBarSequence(output.writer(), Merge(strands.forward, strands.reverse, {}));
-    formats::WriteBarSequence(output.writer(), Merge(strands.forward, {}, {{"strand", "+"}}));
-    formats::WriteBarSequence(output.writer(), Merge(strands.reverse, {}, {{"strand", "-"}}));
+    formats::WriteBarSequence(output.writer(), MergeReads(strands.forward, strands.reverse, {}));
+    formats::WriteBarSequence(output.writer(), MergeReads(strands.forward, {}, {{"strand", "+"}}));
+    formats::WriteBarSequence(output.writer(), MergeReads(strands.reverse, {}, {{"strand", "-"}}));
   }
   output.Commit();
   Say(std::to_string(reads.chromosomes().size()) + " chromosomes shifted by " + std::to_string(shift) + ", " +
