@@ -1,0 +1,142 @@
+#include "arrays/array_peaks_scoring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <random>
+
+#include "arrays/moving_average.h"
+
+namespace korvan::tools {
+
+namespace {
+
+bool IsMovingAverage(const PeaksArguments& arguments) { return arguments.method == CombineMethod::kMovingAverage; }
+
+// A uniform index below N from the generator, the same on every library.
+std::size_t Below(std::mt19937_64& random, std::size_t n) { return static_cast<std::size_t>(random() % n); }
+
+}  // namespace
+
+ProbeScorer::ProbeScorer(const PeaksArguments& arguments, const ProbeTable& table, const ProbeStatistics& observed)
+    : arguments_(arguments), positions_(table.positions) {
+  for (const auto& sequence : table.sequences) ranges_.push_back({sequence.first, sequence.count});
+  for (std::size_t i = 0; i < observed.t.size(); ++i) pvalues_.push_back(UpperTailT(observed.t[i], observed.df[i]));
+  tMode_ = HalfSampleMode(observed.t);
+  rules_ = {arguments.maxGap, arguments.maxInsignificantRun, arguments.minLength, arguments.minSignificantProbes};
+  if (IsMovingAverage(arguments)) {
+    cutoff_ = arguments.maCutoff;
+    return;
+  }
+  cutoff_ = arguments.posteriorCutoff;
+  ums_ = EstimateUms(observed.t, pvalues_, ranges_,
+                     {arguments.selectionOffset, arguments.g0Selection, arguments.g1Selection, arguments.gridSize});
+  transitions_ = MakeTransitions(arguments.expectedLength, 1 - ums_.nullShare(), arguments.maxGap);
+}
+
+std::vector<double> ProbeScorer::Score(const std::vector<double>& t) const {
+  std::vector<double> scores(t.size(), 0.0);
+  if (IsMovingAverage(arguments_)) {
+    for (const auto& range : ranges_) {
+      MovingAverage(positions_, t, range.first, range.count, arguments_.halfWindowProbes, arguments_.halfWindowBp,
+                    scores);
+    }
+    if (arguments_.standardize) {
+      const NullShape null = EstimateNull(scores);
+      for (double& x : scores) x = (x - null.mode) / null.spread;
+    }
+    return scores;
+  }
+  std::vector<double> emit0(t.size()), emit1(t.size());
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    emit0[i] = ums_.Density0(t[i]);
+    emit1[i] = ums_.Density1(t[i]);
+  }
+  for (const auto& range : ranges_) {
+    PosteriorEnriched(emit0, emit1, positions_, range.first, range.count, transitions_, scores);
+  }
+  return scores;
+}
+
+std::vector<ProbeRegion> ProbeScorer::Regions(const std::vector<double>& scores) const {
+  std::vector<bool> pass(scores.size());
+  for (std::size_t i = 0; i < scores.size(); ++i) pass[i] = scores[i] >= cutoff_;
+  std::vector<ProbeRegion> regions;
+  for (const auto& range : ranges_) {
+    for (const auto& region : FindRegions(positions_, pass, range.first, range.count, rules_)) regions.push_back(region);
+  }
+  return regions;
+}
+
+std::vector<double> ProbeScorer::RegionScores(const std::vector<double>& scores) const {
+  std::vector<double> best;
+  for (const auto& region : Regions(scores)) {
+    best.push_back(*std::max_element(scores.begin() + static_cast<std::ptrdiff_t>(region.first),
+                                     scores.begin() + static_cast<std::ptrdiff_t>(region.last) + 1));
+  }
+  return best;
+}
+
+std::vector<double> LeftTailNullScores(const ProbeScorer& scorer, const ProbeStatistics& observed,
+                                       const std::vector<double>& scores, bool movingAverage) {
+  if (movingAverage) {
+    const double mode = HalfSampleMode(scores);
+    std::vector<double> mirrored(scores.size());
+    for (std::size_t i = 0; i < scores.size(); ++i) mirrored[i] = 2 * mode - scores[i];
+    return scorer.RegionScores(mirrored);
+  }
+  std::vector<double> mirrored(observed.t.size());
+  for (std::size_t i = 0; i < mirrored.size(); ++i) mirrored[i] = 2 * scorer.statisticMode() - observed.t[i];
+  return scorer.RegionScores(scorer.Score(mirrored));
+}
+
+std::vector<double> PermutationNullScores(const ProbeScorer& scorer, const ProbeTable& table,
+                                          const StatisticsDesign& design, const PeaksArguments& arguments) {
+  // The exchangeable set of each group; groups on no line keep their arrays.
+  std::vector<int> setOf(design.varianceSet.size(), -1);
+  for (std::size_t line = 0; line < arguments.exchangeableGroups.size(); ++line) {
+    for (const int g : arguments.exchangeableGroups[line]) setOf[static_cast<std::size_t>(g)] = static_cast<int>(line);
+  }
+  // The constant each group is compared with, if any: its arrays may be reflected.
+  std::vector<double> constant(design.varianceSet.size(), std::nan(""));
+  for (const auto& c : design.contrasts) {
+    if (!c.high.isConstant() && c.low.isConstant()) constant[static_cast<std::size_t>(c.high.group)] = c.low.constant;
+    if (!c.low.isConstant() && c.high.isConstant()) constant[static_cast<std::size_t>(c.low.group)] = c.high.constant;
+  }
+  const auto one = [&](int r) {
+    std::mt19937_64 random(PermutationSeed(arguments.seed, r));
+    StatisticsDesign permuted = design;
+    for (std::size_t line = 0; line < arguments.exchangeableGroups.size(); ++line) {
+      std::vector<std::size_t> arrays;
+      for (std::size_t a = 0; a < design.arrayGroups.size(); ++a) {
+        if (setOf[static_cast<std::size_t>(design.arrayGroups[a])] == static_cast<int>(line)) arrays.push_back(a);
+      }
+      for (std::size_t k = arrays.size(); k > 1; --k) {
+        std::swap(permuted.arrayGroups[arrays[k - 1]], permuted.arrayGroups[arrays[Below(random, k)]]);
+      }
+    }
+    std::vector<std::vector<double>> values = table.values;
+    for (std::size_t a = 0; a < values.size(); ++a) {
+      const double c = constant[static_cast<std::size_t>(permuted.arrayGroups[a])];
+      if (std::isnan(c) || Below(random, 2) == 0) continue;
+      for (double& x : values[a]) x = 2 * c - x;
+    }
+    std::vector<double> t = ComputeProbeStatistics(values, permuted).t;
+    for (double& x : t) {
+      if (std::isnan(x)) x = scorer.statisticMode();
+    }
+    return scorer.RegionScores(scorer.Score(t));
+  };
+  // Two threads over the permutations; each is seeded by its index alone.
+  std::vector<std::vector<double>> perPermutation(static_cast<std::size_t>(arguments.permutations));
+  auto odd = std::async(std::launch::async, [&] {
+    for (int r = 1; r < arguments.permutations; r += 2) perPermutation[static_cast<std::size_t>(r)] = one(r);
+  });
+  for (int r = 0; r < arguments.permutations; r += 2) perPermutation[static_cast<std::size_t>(r)] = one(r);
+  odd.get();
+  std::vector<double> all;
+  for (const auto& scores : perPermutation) all.insert(all.end(), scores.begin(), scores.end());
+  return all;
+}
+
+}  // namespace korvan::tools
