@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "arrays/array_peaks_scoring.h"
 #include "arrays/array_peaks_tools.h"
+#include "arrays/moving_average.h"
 #include "formats/bar.h"
 #include "formats/sequence_folder.h"
 #include "output_file.h"
@@ -130,8 +132,15 @@ LibraryResult DetectLibrary(const PeaksArguments& arguments, const StatisticsDes
       break;
     case FdrMethod::kUms:
       if (movingAverage) {
-        // The null of the MA scores from the probes whose neighbours look null.
-        const UmsDensities ums = EstimateUms(scores, scorer.pvalues(), scorer.ranges(),
+        // The null of the MA scores from the probes whose neighbours look
+        // null: selected by the neighbours' MA (standardised, against the
+        // normal), whose windows the offset keeps apart from the probe's own.
+        const NullShape null = EstimateNull(scores);
+        std::vector<double> selection(scores.size());
+        for (std::size_t i = 0; i < scores.size(); ++i) {
+          selection[i] = UpperTailT((scores[i] - null.mode) / null.spread, std::numeric_limits<double>::infinity());
+        }
+        const UmsDensities ums = EstimateUms(scores, selection, scorer.ranges(),
                                              {arguments.selectionOffset, arguments.g0Selection,
                                               arguments.g1Selection, arguments.gridSize});
         std::vector<double> sorted = scores;

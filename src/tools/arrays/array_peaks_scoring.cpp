@@ -11,6 +11,8 @@ namespace korvan::tools {
 
 namespace {
 
+constexpr int kDrawAttempts = 100;
+
 bool IsMovingAverage(const PeaksArguments& arguments) { return arguments.method == CombineMethod::kMovingAverage; }
 
 // A uniform index below N from the generator, the same on every library.
@@ -42,8 +44,10 @@ std::vector<double> ProbeScorer::Score(const std::vector<double>& t) const {
                     scores);
     }
     if (arguments_.standardize) {
+      // Scaled by the null part's spread but not moved: 0 stays the t's own
+      // null, so a pattern's constant keeps its meaning.
       const NullShape null = EstimateNull(scores);
-      for (double& x : scores) x = (x - null.mode) / null.spread;
+      for (double& x : scores) x /= null.spread;
     }
     return scores;
   }
@@ -103,22 +107,34 @@ std::vector<double> PermutationNullScores(const ProbeScorer& scorer, const Probe
     if (!c.high.isConstant() && c.low.isConstant()) constant[static_cast<std::size_t>(c.high.group)] = c.low.constant;
     if (!c.low.isConstant() && c.high.isConstant()) constant[static_cast<std::size_t>(c.low.group)] = c.high.constant;
   }
+  // A draw that gives back the observed labels (and flips nothing) is
+  // drawn again: with few arrays it is likely and is no null at all.
   const auto one = [&](int r) {
     std::mt19937_64 random(PermutationSeed(arguments.seed, r));
     StatisticsDesign permuted = design;
-    for (std::size_t line = 0; line < arguments.exchangeableGroups.size(); ++line) {
-      std::vector<std::size_t> arrays;
-      for (std::size_t a = 0; a < design.arrayGroups.size(); ++a) {
-        if (setOf[static_cast<std::size_t>(design.arrayGroups[a])] == static_cast<int>(line)) arrays.push_back(a);
+    std::vector<bool> flip(design.arrayGroups.size(), false);
+    for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
+      permuted.arrayGroups = design.arrayGroups;
+      for (std::size_t line = 0; line < arguments.exchangeableGroups.size(); ++line) {
+        std::vector<std::size_t> arrays;
+        for (std::size_t a = 0; a < design.arrayGroups.size(); ++a) {
+          if (setOf[static_cast<std::size_t>(design.arrayGroups[a])] == static_cast<int>(line)) arrays.push_back(a);
+        }
+        for (std::size_t k = arrays.size(); k > 1; --k) {
+          std::swap(permuted.arrayGroups[arrays[k - 1]], permuted.arrayGroups[arrays[Below(random, k)]]);
+        }
       }
-      for (std::size_t k = arrays.size(); k > 1; --k) {
-        std::swap(permuted.arrayGroups[arrays[k - 1]], permuted.arrayGroups[arrays[Below(random, k)]]);
+      bool flipped = false;
+      for (std::size_t a = 0; a < flip.size(); ++a) {
+        flip[a] = !std::isnan(constant[static_cast<std::size_t>(permuted.arrayGroups[a])]) && Below(random, 2) == 1;
+        flipped |= flip[a];
       }
+      if (flipped || permuted.arrayGroups != design.arrayGroups) break;
     }
     std::vector<std::vector<double>> values = table.values;
     for (std::size_t a = 0; a < values.size(); ++a) {
       const double c = constant[static_cast<std::size_t>(permuted.arrayGroups[a])];
-      if (std::isnan(c) || Below(random, 2) == 0) continue;
+      if (!flip[a]) continue;
       for (double& x : values[a]) x = 2 * c - x;
     }
     std::vector<double> t = ComputeProbeStatistics(values, permuted).t;

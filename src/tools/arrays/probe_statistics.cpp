@@ -86,11 +86,19 @@ VariancePrior FitVariancePrior(const std::vector<double>& s2, const std::vector<
   double mean = 0;
   for (const double x : e) mean += x;
   mean /= static_cast<double>(e.size());
-  if (e.size() < 2) return {kInfinity, std::exp(mean)};
   double spread = 0;
   for (const double x : e) spread += (x - mean) * (x - mean);
-  spread = spread / static_cast<double>(e.size() - 1) - trigammaMean;
-  if (!(spread > 0)) return {kInfinity, std::exp(mean)};
+  spread = e.size() < 2 ? 0 : spread / static_cast<double>(e.size() - 1) - trigammaMean;
+  if (!(spread > 0)) {
+    // All probes share one variance: the pooled estimate, as limma takes.
+    double pooled = 0, weight = 0;
+    for (std::size_t i = 0; i < s2.size(); ++i) {
+      if (!(s2[i] > 0) || !(df[i] > 0)) continue;
+      pooled += df[i] * s2[i];
+      weight += df[i];
+    }
+    return {kInfinity, pooled / weight};
+  }
   const double d0 = 2 * TrigammaInverse(spread);
   return {d0, std::exp(mean + Digamma(d0 / 2) - std::log(d0 / 2))};
 }
