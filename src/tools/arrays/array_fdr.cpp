@@ -8,22 +8,36 @@ namespace korvan::tools {
 
 namespace {
 
-// Counts of VALUES in the bins, smoothed by a Gaussian kernel of
-// Silverman's bandwidth and scaled to a density.
-std::vector<double> Density(const std::vector<double>& values, double low, double width, std::size_t bins) {
+// Added to every density: keeps every statistic possible under both states.
+constexpr double kDensityFloor = 1e-12;
+
+// Counts of VALUES (each counted WEIGHTS[i] times, once when no weights
+// are given) in the bins, smoothed by a Gaussian kernel of Silverman's
+// bandwidth and scaled to a density.
+std::vector<double> Density(const std::vector<double>& values, double low, double width, std::size_t bins,
+                            const std::vector<double>& weights = {}) {
   std::vector<double> counts(bins, 0.0);
-  if (values.empty()) return counts;
-  for (const double x : values) {
-    counts[std::min(bins - 1, static_cast<std::size_t>(std::max(0.0, (x - low) / width)))] += 1;
+  double n = 0, mean = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double w = weights.empty() ? 1.0 : weights[i];
+    counts[std::min(bins - 1, static_cast<std::size_t>(std::max(0.0, (values[i] - low) / width)))] += w;
+    n += w;
+    mean += w * values[i];
   }
-  const double n = static_cast<double>(values.size());
-  double mean = std::accumulate(values.begin(), values.end(), 0.0) / n, sd = 0;
-  for (const double x : values) sd += (x - mean) * (x - mean);
+  if (!(n > 0)) return counts;
+  mean /= n;
+  double sd = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    sd += (weights.empty() ? 1.0 : weights[i]) * (values[i] - mean) * (values[i] - mean);
+  }
   sd = std::sqrt(sd / std::max(1.0, n - 1));
-  std::vector<double> sorted = values;
-  std::sort(sorted.begin(), sorted.end());
-  const double iqr = sorted[static_cast<std::size_t>(0.75 * (n - 1))] - sorted[static_cast<std::size_t>(0.25 * (n - 1))];
-  double spread = std::min(sd, iqr / 1.34);
+  // The interquartile range from the binned counts.
+  double quartile[2] = {low, low}, seen = 0;
+  for (std::size_t b = 0, q = 0; b < bins && q < 2; ++b) {
+    seen += counts[b];
+    while (q < 2 && seen >= (q == 0 ? 0.25 : 0.75) * n) quartile[q++] = low + (static_cast<double>(b) + 0.5) * width;
+  }
+  double spread = std::min(sd, (quartile[1] - quartile[0]) / 1.34);
   if (!(spread > 0)) spread = sd > 0 ? sd : width;
   const double bandwidth = std::max(width, 0.9 * spread * std::pow(n, -0.2)) / width;  // in bins
   const auto reach = static_cast<std::ptrdiff_t>(std::ceil(4 * bandwidth));
@@ -114,11 +128,18 @@ UmsDensities EstimateUms(const std::vector<double>& statistic, const std::vector
     }
   }
   // A floor keeps every statistic possible under both states.
-  const double floor = 1e-12;
-  for (std::size_t b = 0; b < bins; ++b) ums.f0_[b] += floor, ums.f1_[b] += floor;
+  for (std::size_t b = 0; b < bins; ++b) ums.f0_[b] += kDensityFloor, ums.f1_[b] += kDensityFloor;
   ums.g0Sorted_ = std::move(g0);
   ums.g1Size_ = g1.size();
   return ums;
+}
+
+void UmsDensities::Refit(const std::vector<double>& statistic, const std::vector<double>& enriched) {
+  std::vector<double> background(enriched.size());
+  for (std::size_t i = 0; i < enriched.size(); ++i) background[i] = 1 - enriched[i];
+  f0_ = Density(statistic, low_, width_, f0_.size(), background);
+  f1_ = Density(statistic, low_, width_, f1_.size(), enriched);
+  for (std::size_t b = 0; b < f0_.size(); ++b) f0_[b] += kDensityFloor, f1_[b] += kDensityFloor;
 }
 
 std::vector<double> RegionQValues(const std::vector<double>& scores, const std::function<double(double)>& fdrAt) {

@@ -38,6 +38,11 @@ class UmsDensities {
   std::size_t g0Size() const { return g0Sorted_.size(); }
   std::size_t g1Size() const { return g1Size_; }
 
+  // Both densities again on the same grid, from every probe's statistic
+  // weighted by its chance of being ENRICHED and of not being: an EM step
+  // of the mixture (Baum-Welch's, with the HMM's posteriors).
+  void Refit(const std::vector<double>& statistic, const std::vector<double>& enriched);
+
  private:
   friend UmsDensities EstimateUms(const std::vector<double>&, const std::vector<double>&,
                                   const std::vector<ProbeRange>&, const UmsSettings&);

@@ -12,6 +12,8 @@ namespace korvan::tools {
 namespace {
 
 constexpr int kDrawAttempts = 100;
+constexpr int kSharePasses = 30;
+constexpr double kLeastEnrichedShare = 0.001;
 
 bool IsMovingAverage(const PeaksArguments& arguments) { return arguments.method == CombineMethod::kMovingAverage; }
 
@@ -33,7 +35,24 @@ ProbeScorer::ProbeScorer(const PeaksArguments& arguments, const ProbeTable& tabl
   cutoff_ = arguments.posteriorCutoff;
   ums_ = EstimateUms(observed.t, pvalues_, ranges_,
                      {arguments.selectionOffset, arguments.g0Selection, arguments.g1Selection, arguments.gridSize});
-  transitions_ = MakeTransitions(arguments.expectedLength, 1 - ums_.nullShare(), arguments.maxGap);
+  // Baum-Welch from UMS's start: the densities refitted with the
+  // posteriors as weights and the share of enriched probes (which sets how
+  // often the chain enters the enriched state) set to the mean posterior,
+  // until that share settles. The expected run of enriched probes stays as
+  // given. UMS alone runs low where G0 holds weakly enriched probes.
+  double enriched = std::clamp(1 - ums_.nullShare(), kLeastEnrichedShare, 0.5);
+  for (int pass = 0; pass < kSharePasses && ums_.hasEnriched(); ++pass) {
+    transitions_ = MakeTransitions(arguments.expectedLength, enriched, arguments.maxGap);
+    const std::vector<double> posterior = Score(observed.t);
+    double mean = 0;
+    for (const double p : posterior) mean += p;
+    mean = std::clamp(mean / std::max<double>(1.0, static_cast<double>(posterior.size())), kLeastEnrichedShare, 0.5);
+    const bool settled = std::abs(mean - enriched) < 1e-4;
+    enriched = mean;
+    if (settled) break;
+    ums_.Refit(observed.t, posterior);
+  }
+  transitions_ = MakeTransitions(arguments.expectedLength, enriched, arguments.maxGap);
 }
 
 std::vector<double> ProbeScorer::Score(const std::vector<double>& t) const {
