@@ -46,11 +46,11 @@ TEST(MovingAverage, CutsTheWindowAtTheChromosomeEndAndAtWideGaps) {
   }
 }
 
-TEST(HalfSampleMode, StaysWithTheBulkWhenATailIsAdded) {
+TEST(NullCentre, StaysWithTheBulkWhenATailIsAdded) {
   std::vector<double> values;
   for (int i = -50; i <= 50; ++i) values.push_back(std::pow(i / 50.0, 3));  // crowded around 0
   for (int i = 0; i < 30; ++i) values.push_back(5 + i);  // an enriched tail
-  EXPECT_NEAR(HalfSampleMode(values), 0.0, 0.15);
+  EXPECT_NEAR(NullCentre(values), 0.0, 0.15);
 }
 
 TEST(TilingHmm, PosteriorMatchesTheEnumeratedPaths) {

@@ -26,7 +26,10 @@ ProbeScorer::ProbeScorer(const PeaksArguments& arguments, const ProbeTable& tabl
     : arguments_(arguments), positions_(table.positions) {
   for (const auto& sequence : table.sequences) ranges_.push_back({sequence.first, sequence.count});
   for (std::size_t i = 0; i < observed.t.size(); ++i) pvalues_.push_back(UpperTailT(observed.t[i], observed.df[i]));
-  tMode_ = HalfSampleMode(observed.t);
+  tMode_ = NullCentre(observed.t);
+  againstConstants_ = std::all_of(arguments.contrasts.begin(), arguments.contrasts.end(), [](const Contrast& c) {
+    return c.high.isConstant() || c.low.isConstant();
+  });
   rules_ = {arguments.maxGap, arguments.maxInsignificantRun, arguments.minLength, arguments.minSignificantProbes};
   if (IsMovingAverage(arguments)) {
     cutoff_ = arguments.maCutoff;
@@ -63,10 +66,12 @@ std::vector<double> ProbeScorer::Score(const std::vector<double>& t) const {
                     scores);
     }
     if (arguments_.standardize) {
-      // Scaled by the null part's spread but not moved: 0 stays the t's own
-      // null, so a pattern's constant keeps its meaning.
+      // Centred on the empirical null (the mode), which takes out a shift
+      // of a whole array that normalisation left; but a comparison with a
+      // constant is absolute, so there 0 stays the centre.
       const NullShape null = EstimateNull(scores);
-      for (double& x : scores) x /= null.spread;
+      const double centre = againstConstants_ ? 0.0 : null.mode;
+      for (double& x : scores) x = (x - centre) / null.spread;
     }
     return scores;
   }
@@ -103,7 +108,7 @@ std::vector<double> ProbeScorer::RegionScores(const std::vector<double>& scores)
 std::vector<double> LeftTailNullScores(const ProbeScorer& scorer, const ProbeStatistics& observed,
                                        const std::vector<double>& scores, bool movingAverage) {
   if (movingAverage) {
-    const double mode = HalfSampleMode(scores);
+    const double mode = NullCentre(scores);
     std::vector<double> mirrored(scores.size());
     for (std::size_t i = 0; i < scores.size(); ++i) mirrored[i] = 2 * mode - scores[i];
     return scorer.RegionScores(mirrored);

@@ -43,6 +43,7 @@ class ProbeScorer {
   HmmTransitions transitions_;
   RegionRules rules_;
   double cutoff_ = 0, tMode_ = 0;
+  bool againstConstants_ = false;  // every comparison of the pattern is with a constant
 };
 
 // The null region scores of the left tail: the probe statistics mirrored

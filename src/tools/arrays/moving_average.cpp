@@ -22,28 +22,32 @@ void MovingAverage(const std::vector<std::int32_t>& positions, const std::vector
   }
 }
 
-double HalfSampleMode(std::vector<double> values) {
+double NullCentre(std::vector<double> values) {
+  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  std::size_t begin = 0, size = values.size();
-  if (size == 0) return 0;
-  while (size > 2) {
-    // The shortest interval holding half the values, then the same inside it.
-    const std::size_t half = (size + 1) / 2;
-    std::size_t best = begin;
-    double width = values[begin + half - 1] - values[begin];
-    for (std::size_t i = begin + 1; i + half <= begin + size; ++i) {
-      const double w = values[i + half - 1] - values[i];
-      if (w < width) width = w, best = i;
-    }
-    begin = best;
-    size = half;
+  const auto median = [&](std::size_t from, std::size_t to) {  // of values[from, to)
+    const std::size_t m = from + (to - from) / 2;
+    return (to - from) % 2 == 1 ? values[m] : (values[m - 1] + values[m]) / 2;
+  };
+  double centre = median(0, values.size());
+  // The lower quartile's distance: enrichment leaves it alone.
+  const double spread = (centre - values[values.size() / 4]) / 0.6745;
+  if (!(spread > 0)) return centre;
+  for (int pass = 0; pass < 50; ++pass) {
+    const auto from = std::lower_bound(values.begin(), values.end(), centre - 1.5 * spread);
+    const auto to = std::upper_bound(values.begin(), values.end(), centre + 1.5 * spread);
+    if (to - from < 2) break;
+    const double next = median(static_cast<std::size_t>(from - values.begin()), static_cast<std::size_t>(to - values.begin()));
+    const bool settled = std::abs(next - centre) < 1e-9 * spread;
+    centre = next;
+    if (settled) break;
   }
-  return size == 2 ? (values[begin] + values[begin + 1]) / 2 : values[begin];
+  return centre;
 }
 
 NullShape EstimateNull(const std::vector<double>& values) {
   NullShape shape;
-  shape.mode = HalfSampleMode(values);
+  shape.mode = NullCentre(values);
   double sum = 0;
   std::size_t below = 0;
   for (const double x : values) {

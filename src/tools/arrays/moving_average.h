@@ -15,11 +15,13 @@ namespace korvan::tools {
 void MovingAverage(const std::vector<std::int32_t>& positions, const std::vector<double>& values, std::size_t first,
                    std::size_t count, int halfProbes, int halfBp, std::vector<double>& averages);
 
-// The half-sample mode (Bickel and Fruehwirth 2006): a location estimate
-// that the enriched tail does not drag.
-double HalfSampleMode(std::vector<double> values);
+// The centre of the null part of the values, which the enriched tail does
+// not drag: the median of the values within 1.5 spreads of the centre,
+// repeated until it settles (starting from the median; the spread from
+// the lower quartile). Steadier than a density's mode on a symmetric null.
+double NullCentre(std::vector<double> values);
 
-// The null's centre (the mode) and spread (root mean square distance below
+// The null's centre (NullCentre) and spread (root mean square distance below
 // the mode: the side enrichment leaves alone).
 struct NullShape {
   double mode = 0, spread = 1;
