@@ -223,6 +223,10 @@ TEST(ArrayPeaks, HonoursEveryArgumentLine) {
        {{"[Transformation]", {"[Transformation] (0: Identity; 1: log2; 2: logit; 3: exp(x)/1+exp(x)) = 2"}},
         {"[Masking Bad Data Points]", {"[Masking Bad Data Points] (0:No, 1:Yes) = 1"}}},
        [](const Outcome& o, const Outcome&) { return o.fcProbes < 90 && o.fcProbes > 0; }},
+      {"logit without masking leaves out every probe, and the HMM runs on none",
+       {{"[Method to Combine", {hmm}},
+        {"[Transformation]", {"[Transformation] (0: Identity; 1: log2; 2: logit; 3: exp(x)/1+exp(x)) = 2"}}},
+       [](const Outcome& o, const Outcome&) { return o.fcProbes == 0 && o.regions.empty(); }, Dataset(), "hmm"},
       {"inverse logit bounds the fold change by 1",
        {{"[Transformation]", {"[Transformation] (0: Identity; 1: log2; 2: logit; 3: exp(x)/1+exp(x)) = 3"}}},
        [](const Outcome& o, const Outcome&) {

@@ -81,6 +81,11 @@ double UmsDensities::NullUpperTail(double x) const {
 UmsDensities EstimateUms(const std::vector<double>& statistic, const std::vector<double>& pvalues,
                          const std::vector<ProbeRange>& ranges, const UmsSettings& settings) {
   UmsDensities ums;
+  if (statistic.empty()) {  // every probe left out: nothing to estimate
+    ums.f0_.assign(1, 1.0);
+    ums.f1_.assign(1, kDensityFloor);
+    return ums;
+  }
   std::vector<double> g0, g1;
   const auto offset = static_cast<std::size_t>(std::max(settings.offset, 0));
   for (const auto& range : ranges) {
