@@ -7,15 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
 #include "arrays/array_peaks_scoring.h"
 #include "arrays/array_peaks_tools.h"
-#include "arrays/moving_average.h"
 #include "formats/bar.h"
 #include "formats/sequence_folder.h"
 #include "output_file.h"
@@ -132,27 +131,9 @@ LibraryResult DetectLibrary(const PeaksArguments& arguments, const StatisticsDes
       break;
     case FdrMethod::kUms:
       if (movingAverage) {
-        // The null of the MA scores from the probes whose neighbours look
-        // null: selected by the neighbours' MA (standardised, against the
-        // normal), whose windows the offset keeps apart from the probe's own.
-        const NullShape null = EstimateNull(scores);
-        std::vector<double> selection(scores.size());
-        for (std::size_t i = 0; i < scores.size(); ++i) {
-          selection[i] = UpperTailT((scores[i] - null.mode) / null.spread, std::numeric_limits<double>::infinity());
-        }
-        const UmsDensities ums = EstimateUms(scores, selection, scorer.ranges(),
-                                             {arguments.selectionOffset, arguments.g0Selection,
-                                              arguments.g1Selection, arguments.gridSize});
-        std::vector<double> sorted = scores;
-        std::sort(sorted.begin(), sorted.end());
-        const double probes = static_cast<double>(sorted.size());
-        const auto fdrAt = [&](double s) {
-          const double called = static_cast<double>(sorted.end() - std::lower_bound(sorted.begin(), sorted.end(), s));
-          return called > 0 ? ums.nullShare() * probes * ums.NullUpperTail(s) / called : 0.0;
-        };
         std::vector<double> regionScores;
         for (const auto& r : result.regions) regionScores.push_back(r.score);
-        const auto q = RegionQValues(regionScores, fdrAt);
+        const auto q = MovingAverageUmsFdr(scorer, scores, regionScores, arguments);
         for (std::size_t i = 0; i < q.size(); ++i) result.regions[i].fdr = q[i];
       }
       break;

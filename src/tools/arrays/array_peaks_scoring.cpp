@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <random>
 
 #include "arrays/moving_average.h"
@@ -177,6 +178,25 @@ std::vector<double> PermutationNullScores(const ProbeScorer& scorer, const Probe
   std::vector<double> all;
   for (const auto& scores : perPermutation) all.insert(all.end(), scores.begin(), scores.end());
   return all;
+}
+
+std::vector<double> MovingAverageUmsFdr(const ProbeScorer& scorer, const std::vector<double>& scores,
+                                        const std::vector<double>& regionScores, const PeaksArguments& arguments) {
+  const NullShape null = EstimateNull(scores);
+  std::vector<double> selection(scores.size());
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    selection[i] = UpperTailT((scores[i] - null.mode) / null.spread, std::numeric_limits<double>::infinity());
+  }
+  const UmsDensities ums = EstimateUms(scores, selection, scorer.ranges(),
+                                       {arguments.selectionOffset, arguments.g0Selection, arguments.g1Selection,
+                                        arguments.gridSize});
+  std::vector<double> sorted = scores;
+  std::sort(sorted.begin(), sorted.end());
+  const double probes = static_cast<double>(sorted.size());
+  return RegionQValues(regionScores, [&](double s) {
+    const double called = static_cast<double>(sorted.end() - std::lower_bound(sorted.begin(), sorted.end(), s));
+    return called > 0 ? ums.nullShare() * probes * ums.NullUpperTail(s) / called : 0.0;
+  });
 }
 
 }  // namespace korvan::tools

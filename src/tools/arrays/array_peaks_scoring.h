@@ -58,4 +58,12 @@ std::vector<double> LeftTailNullScores(const ProbeScorer& scorer, const ProbeSta
 std::vector<double> PermutationNullScores(const ProbeScorer& scorer, const ProbeTable& table,
                                           const StatisticsDesign& design, const PeaksArguments& arguments);
 
+// UMS's FDR of MA regions with the scores REGIONSCORES: the null of the MA
+// from the probes whose neighbours look null, selected by the neighbours'
+// MA (standardised, against the normal), whose windows the offset keeps
+// apart from the probe's own; FDR(s) = null share x probes x P_G0(MA >= s)
+// / probes with MA >= s, read at each region's highest MA.
+std::vector<double> MovingAverageUmsFdr(const ProbeScorer& scorer, const std::vector<double>& scores,
+                                        const std::vector<double>& regionScores, const PeaksArguments& arguments);
+
 }  // namespace korvan::tools
