@@ -13,14 +13,17 @@ namespace {
 
 // A column's values that are numbers, as their rows in ascending order of
 // value (ties in row order, so the result never depends on the sort).
+// Sorted as (value, row) pairs: far fewer cache misses than sorting rows
+// by a look-up.
 std::vector<std::uint32_t> SortedRows(const std::vector<double>& column) {
-  std::vector<std::uint32_t> rows;
-  rows.reserve(column.size());
+  std::vector<std::pair<double, std::uint32_t>> pairs;
+  pairs.reserve(column.size());
   for (std::uint32_t row = 0; row < column.size(); ++row) {
-    if (!std::isnan(column[row])) rows.push_back(row);
+    if (!std::isnan(column[row])) pairs.emplace_back(column[row], row);
   }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return column[a] < column[b]; });
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<std::uint32_t> rows(pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) rows[i] = pairs[i].second;
   return rows;
 }
 
