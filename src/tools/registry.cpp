@@ -2,6 +2,7 @@
 
 #include "annotation/annotation_tools.h"
 #include "arrays/array_peaks_tools.h"
+#include "arrays/array_tools.h"
 #include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
 #include "motif/motif_tools.h"
@@ -26,6 +27,7 @@ const std::vector<Tool>& AllTools() {
       MatrixGenomeMappingTool(), WordGenomeMappingTool(), MatrixFastaMappingTool(), WordFastaMappingTool(),
       MatrixCurveTool(), WordCurveTool(), MatrixLevelsTool(), WordLevelsTool(), SiteClustersTool(),
       FlankConservationTool(), RegionStatsTool(), MarkovBackgroundTool(),
+      TextQuantileTool(), TextToSignalTool(), RegionSignalTool(),
       ArrayPeaksTool(),
   };
   return tools;
