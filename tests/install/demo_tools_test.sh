@@ -94,12 +94,13 @@ compare_kept motif_a_sites.cod motif_a_words.cod motif_a_fa.cod motif_a_fa_words
   motif_a_word_curve.txt motif_levels.txt motif_word_levels.txt motif_a_clusters.cod \
   motif_a_clusters.cod.cluster.cod motif_stats.cod
 # Tiling arrays, the text path: the demo's raw table normalised on the log2
-# scale, imported as a BAR dataset, and the highest signal of two of its
-# arrays in the planted regions.
+# scale, imported as a BAR dataset, the highest signal of two of its arrays
+# in the planted regions, and peak detection with the dialog's defaults.
 k run quantile-txt Input=@tiling.txt OutputFile="$demo/tiling_q.txt" LowerBound=1 Log2=1
 k run import-from-txt Source=@tiling_q.txt ProjectFile="$demo/tiling_txt.kvs" Sort=1
 k run retrieve-signal-for-specific-regions Regions=@tiling_txt_truth.cod OutputFile="$demo/tiling_txt_max.txt" \
     Signals=@tiling_txt_ChIP1.bar,@tiling_txt_input1.bar
+k run peak-detection-tarnel Dataset=tiling_txt OutputBase="$demo/tiling_txt_peaks"
 sed -i "s|$demo/|DEMO/|g" tiling_txt.kvs
-compare_kept tiling_txt.kvs tiling_txt_ChIP1.bar tiling_txt_max.txt
+compare_kept tiling_txt.kvs tiling_txt_ChIP1.bar tiling_txt_max.txt tiling_txt_peaks_all.cod tiling_txt_peaks_1.ma.bar
 echo "demo tools test passed"
