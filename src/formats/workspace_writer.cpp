@@ -35,4 +35,22 @@ void WorkspaceWriter::AddGenomeDatabase(const GenomeDatabaseEntry& database) {
   }
 }
 
+void WorkspaceWriter::AddBarTilingDataset(const BarTilingDatasetEntry& dataset) {
+  Section("bartilingexp");
+  Key("item_name", dataset.name);
+  Key("bar_folder", dataset.barFolder);
+  Key("lib_num", std::to_string(dataset.libraries));
+  Key("sample_num", std::to_string(dataset.samples.size()));
+  Key("group_num", std::to_string(dataset.groups));
+  for (std::size_t k = 0; k < dataset.samples.size(); ++k) {
+    const auto& sample = dataset.samples[k];
+    const std::string number = std::to_string(k + 1);
+    Key("sample_alias_" + number, sample.alias);
+    Key("sample_group_" + number, std::to_string(sample.group));
+    for (std::size_t j = 0; j < sample.barFiles.size(); ++j) {
+      Key("bar_file_" + number + "_" + std::to_string(j + 1), sample.barFiles[j]);
+    }
+  }
+}
+
 }  // namespace korvan::formats

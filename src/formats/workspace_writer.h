@@ -4,6 +4,7 @@
 // the workbench itself writes (plain items and genome databases).
 
 #include <string>
+#include <vector>
 
 namespace korvan::formats {
 
@@ -13,6 +14,21 @@ struct GenomeDatabaseEntry {
   bool isDefault = true;
 };
 
+// A tiling dataset of BAR files: per sample, one BAR per library (file
+// names in BAR_FOLDER).
+struct BarTilingSample {
+  std::string alias;
+  int group = 1;
+  std::vector<std::string> barFiles;
+};
+struct BarTilingDatasetEntry {
+  std::string name;
+  std::string barFolder;  // with its trailing '/'
+  int libraries = 1;
+  int groups = 1;
+  std::vector<BarTilingSample> samples;
+};
+
 class WorkspaceWriter {
  public:
   // TYPE is the item type in lower case ("cod", "bar", "txt", ...).
@@ -20,6 +36,7 @@ class WorkspaceWriter {
   // A database whose sequence folder is the database folder and which has
   // no annotation, gene, coding-region, conservation or background sets.
   void AddGenomeDatabase(const GenomeDatabaseEntry& database);
+  void AddBarTilingDataset(const BarTilingDatasetEntry& dataset);
 
   const std::string& text() const { return text_; }
 

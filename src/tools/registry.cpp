@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "annotation/annotation_tools.h"
+#include "arrays/array_tools.h"
 #include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
 #include "motif/motif_tools.h"
@@ -25,6 +26,7 @@ const std::vector<Tool>& AllTools() {
       MatrixGenomeMappingTool(), WordGenomeMappingTool(), MatrixFastaMappingTool(), WordFastaMappingTool(),
       MatrixCurveTool(), WordCurveTool(), MatrixLevelsTool(), WordLevelsTool(), SiteClustersTool(),
       FlankConservationTool(), RegionStatsTool(), MarkovBackgroundTool(),
+      TextQuantileTool(), TextToSignalTool(), RegionSignalTool(),
   };
   return tools;
 }

@@ -308,6 +308,8 @@ TEST_F(TarnelRun, WritesItsThreeFilesRunsAndAddsSessionRegionsAndSignals) {
                      }),
             std::nullopt);
 
+  // Each BAR by its full path, in the dataset's own folder.
+  const std::string bars = dataset->barFolder;
   EXPECT_EQ(ReadFile(out + "run1_arg.txt"),
             "[Comparison Type] (1: One Sample; 2: Two Sample; 3: Multiple Sample) = 2\n"
             "[Working Directory] = " + out + "\n"
@@ -315,8 +317,9 @@ TEST_F(TarnelRun, WritesItsThreeFilesRunsAndAddsSessionRegionsAndSignals) {
             "[No. of Libraries] = 2\n"
             "[No. of Samples] = 4\n"
             "[No. of Groups] = 2\n"
-            "[Data]\n1->c1\nc1_1.bar\nc1_2.bar\n1->c2\nc2_1.bar\nc2_2.bar\n"
-            "2->t1\nt1_1.bar\nt1_2.bar\n2->t2\nt2_1.bar\nt2_2.bar\n"
+            "[Data]\n1->c1\n" + bars + "c1_1.bar\n" + bars + "c1_2.bar\n1->c2\n" + bars + "c2_1.bar\n" + bars +
+            "c2_2.bar\n2->t1\n" + bars + "t1_1.bar\n" + bars + "t1_2.bar\n2->t2\n" + bars + "t2_1.bar\n" + bars +
+            "t2_2.bar\n"
             "[Patterns of Interest]\n1>2\n"
             "[Masking Bad Data Points] (0:No, 1:Yes) = 0\n"
             "[Truncation Lower Bound] = -1000000.000000\n"

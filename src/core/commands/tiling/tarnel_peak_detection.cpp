@@ -277,8 +277,10 @@ class TarnelPeakDetectionCommand : public Command {
     text += "[Data]\n";
     for (const auto& sample : dataset.barList().children) {
       text += Sprintf("%d->", sample->index) + sample->name + "\n";
+      // The item's full path: the dataset's BARs need not sit in the folder
+      // of the results, and the tool knows no other folder.
       for (const auto& signal : static_cast<const CItemVec&>(*sample).children) {
-        text += signal->name + "\n";
+        text += signal->filePath + "\n";
       }
     }
     text += "[Patterns of Interest]\n" + form["Pattern"].text + "\n";
