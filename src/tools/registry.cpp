@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "annotation/annotation_tools.h"
+#include "arrays/array_import_tools.h"
 #include "arrays/array_tools.h"
 #include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
@@ -27,6 +28,7 @@ const std::vector<Tool>& AllTools() {
       MatrixCurveTool(), WordCurveTool(), MatrixLevelsTool(), WordLevelsTool(), SiteClustersTool(),
       FlankConservationTool(), RegionStatsTool(), MarkovBackgroundTool(),
       TextQuantileTool(), TextToSignalTool(), RegionSignalTool(),
+      ArrayImportTool(),
   };
   return tools;
 }
