@@ -93,4 +93,16 @@ k run region-stats PriReg=@chip_two.cod PriBar=@chip_sample.aln.sort.bar SecBar=
 compare_kept motif_a_sites.cod motif_a_words.cod motif_a_fa.cod motif_a_fa_words.cod motif_a_curve.txt \
   motif_a_word_curve.txt motif_levels.txt motif_word_levels.txt motif_a_clusters.cod \
   motif_a_clusters.cod.cluster.cod motif_stats.cod
+# Tiling arrays: Quantile (CEL+BPMAP) on the demo's dataset (two libraries,
+# four samples), with the dialog's defaults (a BAR per CEL file, which the
+# dataset file names), and again in a folder of its own with PM-MM, masked
+# and outlier cells removed and the single TXT. Kept as checksums.
+k run quantile-cel-bpmap Dataset=demo_tiling OutputBase="$demo/tiling_norm"
+bars=$(sed -n 's/^bar_file_[0-9_]*=//p' tiling_norm.kvs)
+for file in $bars; do [ -s "$file" ] || fail "$file, named by tiling_norm.kvs, is missing"; done
+mkdir -p pmmm
+k run quantile-cel-bpmap Dataset=demo_tiling OutputBase="$demo/pmmm/tiling_pmmm" RemoveMasked=1 RemoveOutliers=1 \
+    Intensity=PM-MM "OutputMode=Single TXT"
+sha256sum $bars pmmm/tiling_pmmm.txt > tiling_import.sha256
+compare_kept tiling_import.sha256
 echo "demo tools test passed"
