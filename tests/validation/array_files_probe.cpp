@@ -13,6 +13,7 @@
 #include "formats/cel.h"
 #include "formats/cel_writer.h"
 #include "formats/format_error.h"
+#include "small_array_files.h"
 
 using namespace korvan::formats;
 
@@ -24,34 +25,8 @@ std::string Number(float value) {
   return std::string(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-// 5 columns by 3 rows, so that a reader that swaps them is caught.
-CelFile SmallCel() {
-  CelFile cel;
-  cel.cols = 5;
-  cel.rows = 3;
-  cel.algorithm = "Percentile";
-  cel.parameters = "Percentile:75;CellMargin:2";
-  for (std::size_t i = 0; i < cel.cellCount(); ++i) {
-    cel.intensities.push_back(100.25f + 17.5f * static_cast<float>(i));
-    cel.stdevs.push_back(1.5f + static_cast<float>(i));
-    cel.pixels.push_back(static_cast<std::int16_t>(9 + i));
-  }
-  cel.masks = {{1, 0}, {4, 2}};
-  cel.outliers = {{0, 2}, {3, 1}, {2, 2}};
-  return cel;
-}
-
-BpmapFile SmallBpmap(int version) {
-  BpmapFile bpmap;
-  bpmap.version = version;
-  BpmapSequence chr1{"chr1", "Demo", "v1", {{"Tag", "first"}}, false, {}};
-  chr1.probes = {{3, 1, 3, 2, "ACGTACGTACGTACGTACGTACGTA", 1.0f, 99, 1},
-                 {0, 0, 0, 1, "TTTTGGGGCCCCAAAATTTTGGGGC", 0.5f, 10, 0}};
-  BpmapSequence chr2{"chr2", "Demo", "v1", {}, version == 3, {}};
-  chr2.probes = {{4, 2, version == 3 ? 0u : 4u, version == 3 ? 0u : 0u, "GATTACAGATTACAGATTACAGATT", 1.0f, 1234, 1}};
-  bpmap.sequences = {chr1, chr2};
-  return bpmap;
-}
+using korvan::test::SmallBpmap;
+using korvan::test::SmallCel;
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
