@@ -149,6 +149,8 @@ class TextCel {
   }
 
   void ReadHeader() {
+    // The cells are laid out by the first header's dimensions.
+    if (cel_.cols != 0) lines_.Fail("a second [HEADER] section");
     std::int64_t cols = 0, rows = 0;
     KeyValues([&](std::string_view key, std::string_view value, std::string_view whole) {
       cel_.header.append(whole).push_back('\n');

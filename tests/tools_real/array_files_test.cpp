@@ -154,6 +154,7 @@ const Damaged kDamagedCels[] = {
     {"v4_rows_beyond_file", WithU32(kV4, 8, 100000, false), "cannot fit in the"},
     {"text_cut_inside_intensity", Cut(kText, kText.find("\n3\t1\t")), "ends inside the INTENSITY section"},
     {"text_cell_outside", std::string(kText).replace(kText.find("\n4\t2\t"), 3, "\n9\t2"), "outside the array"},
+    {"text_second_header", kText + "[HEADER]\nCols=1\nRows=1\n", "a second [HEADER] section"},
     {"generic_cut", Cut(kGeneric, kGeneric.size() - 20), "a data set's column count: 2 announced"},
     {"not_a_cel", "@HD\tVN:1.0\n", "not a CEL file"},
 };
