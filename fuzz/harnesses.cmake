@@ -27,4 +27,6 @@ set(KORVAN_FUZZ_HARNESSES
   annotation_table:korvan_tools_lib
   score_track:korvan_tools_lib
   formats_markov_folder:korvan_formats
+  formats_cel:korvan_formats
+  formats_bpmap:korvan_formats
 )

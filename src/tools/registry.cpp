@@ -2,6 +2,7 @@
 
 #include "annotation/annotation_tools.h"
 #include "arrays/array_peaks_tools.h"
+#include "arrays/array_import_tools.h"
 #include "arrays/array_tools.h"
 #include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
@@ -29,6 +30,7 @@ const std::vector<Tool>& AllTools() {
       FlankConservationTool(), RegionStatsTool(), MarkovBackgroundTool(),
       TextQuantileTool(), TextToSignalTool(), RegionSignalTool(),
       ArrayPeaksTool(),
+      ArrayImportTool(),
   };
   return tools;
 }

@@ -103,4 +103,21 @@ k run retrieve-signal-for-specific-regions Regions=@tiling_txt_truth.cod OutputF
 k run peak-detection-tarnel Dataset=tiling_txt OutputBase="$demo/tiling_txt_peaks"
 sed -i "s|$demo/|DEMO/|g" tiling_txt.kvs
 compare_kept tiling_txt.kvs tiling_txt_ChIP1.bar tiling_txt_max.txt tiling_txt_peaks_all.cod tiling_txt_peaks_1.ma.bar
+# Tiling arrays: Quantile (CEL+BPMAP) on the demo's dataset (two libraries,
+# four samples), with the dialog's defaults (a BAR per CEL file, which the
+# dataset file names), and again in a folder of its own with PM-MM, masked
+# and outlier cells removed and the single TXT. Kept as checksums.
+k run quantile-cel-bpmap Dataset=demo_tiling OutputBase="$demo/tiling_norm"
+bars=$(sed -n 's/^bar_file_[0-9_]*=//p' tiling_norm.kvs)
+for file in $bars; do [ -s "$file" ] || fail "$file, named by tiling_norm.kvs, is missing"; done
+mkdir -p pmmm
+k run quantile-cel-bpmap Dataset=demo_tiling OutputBase="$demo/pmmm/tiling_pmmm" RemoveMasked=1 RemoveOutliers=1 \
+    Intensity=PM-MM "OutputMode=Single TXT"
+sha256sum $bars pmmm/tiling_pmmm.txt > tiling_import.sha256
+# Peak detection on the normalised dataset with the dialog's defaults, then
+# the strongest ChIP and input signal in the regions it found.
+k run peak-detection-tarnel Dataset=tiling_norm OutputBase="$demo/tiling_peaks"
+k run retrieve-signal-for-specific-regions Regions=@tiling_peaks_all.cod OutputFile="$demo/tiling_peaks_max.txt" \
+    Signals=@chip1_A.cel.bar,@input1_A.cel.bar
+compare_kept tiling_import.sha256 tiling_peaks_all.cod tiling_peaks_max.txt
 echo "demo tools test passed"
