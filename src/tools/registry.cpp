@@ -26,7 +26,7 @@ const std::vector<Tool>& AllTools() {
       MatrixGenomeMappingTool(), WordGenomeMappingTool(), MatrixFastaMappingTool(), WordFastaMappingTool(),
       MatrixCurveTool(), WordCurveTool(), MatrixLevelsTool(), WordLevelsTool(), SiteClustersTool(),
       FlankConservationTool(), RegionStatsTool(), MarkovBackgroundTool(),
-      ModuleScanTool(),
+      ModuleScanTool(), ModuleDiscoveryTool(),
   };
   return tools;
 }

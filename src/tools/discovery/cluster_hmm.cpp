@@ -41,6 +41,13 @@ std::size_t DrawIndex(const std::vector<double>& weights, std::mt19937_64& rando
   return 0;
 }
 
+// Per kind, ln of the chance a module chunk is a site of that kind.
+std::vector<double> SiteShares(const LogRates& logs, const std::vector<SiteKind>& kinds) {
+  std::vector<double> shares;
+  for (const SiteKind& kind : kinds) shares.push_back(logs.site + std::log(kind.share));
+  return shares;
+}
+
 // ln of the chance that after a module chunk ending at boundary T the rest
 // of the sequence follows, whichever state comes next.
 double AfterModuleChunk(const ClusterLattice& lattice, const LogRates& logs, std::size_t t) {
@@ -51,11 +58,13 @@ double AfterModuleChunk(const ClusterLattice& lattice, const LogRates& logs, std
 
 double LogAdd(double a, double b) {
   if (a < b) std::swap(a, b);
-  if (b == kImpossible) return a;
+  // Below e^-40 the smaller one is lost in the rounding anyway.
+  if (b == kImpossible || b - a < -40) return a;
   return a + std::log1p(std::exp(b - a));
 }
 
-ClusterLattice SumParses(std::size_t n, const ClusterRates& rates, const std::vector<SiteKind>& kinds) {
+ClusterLattice SumParses(std::size_t n, const ClusterRates& rates, const std::vector<SiteKind>& kinds,
+                         bool backward) {
   const LogRates logs(rates);
   ClusterLattice lattice;
   auto& out = lattice.outside;
@@ -64,26 +73,26 @@ ClusterLattice SumParses(std::size_t n, const ClusterRates& rates, const std::ve
   in.assign(n + 1, kImpossible);
   out[0] = logs.stayOutside;
   in[0] = logs.enter;
+  const std::vector<double> siteShares = SiteShares(logs, kinds);
   for (std::size_t j = 1; j <= n; ++j) {
     const double base = out[j - 1];
     double chunk = in[j - 1] + logs.background;
-    for (const SiteKind& kind : kinds) {
-      const auto w = static_cast<std::size_t>(kind.width);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      const auto w = static_cast<std::size_t>(kinds[k].width);
       if (w > j) continue;
-      const double ratio = kind.ratio[j - w];
-      if (ratio > kImpossible) chunk = LogAdd(chunk, in[j - w] + logs.site + std::log(kind.share) + ratio);
+      const double ratio = kinds[k].ratio[j - w];
+      if (ratio > kImpossible) chunk = LogAdd(chunk, in[j - w] + siteShares[k] + ratio);
     }
     out[j] = LogAdd(base + logs.stayOutside, chunk + logs.leave);
     in[j] = LogAdd(base + logs.enter, chunk + logs.stayInside);
   }
   lattice.total = LogAdd(out[n], in[n]);
+  if (!backward) return lattice;
 
   auto& outAfter = lattice.outsideAfter;
   auto& inAfter = lattice.insideAfter;
   outAfter.assign(n + 1, 0);
   inAfter.assign(n + 1, 0);
-  std::vector<double> siteShares;
-  for (const SiteKind& kind : kinds) siteShares.push_back(logs.site + std::log(kind.share));
   for (std::size_t j = n; j-- > 0;) {
     outAfter[j] = LogAdd(logs.stayOutside + outAfter[j + 1], logs.enter + inAfter[j + 1]);
     double rest = logs.background + AfterModuleChunk(lattice, logs, j + 1);
@@ -152,6 +161,7 @@ std::vector<SampledModule> SampleParse(const ClusterLattice& lattice, const Clus
   std::vector<Chunk> chunks;
   std::vector<double> weights;
   std::vector<Chunk> candidates;
+  const std::vector<double> siteShares = SiteShares(logs, kinds);
   std::size_t t = lattice.outside.size() - 1;
   bool nextInside = false, atEnd = true;
   while (t > 0) {
@@ -166,8 +176,7 @@ std::vector<SampledModule> SampleParse(const ClusterLattice& lattice, const Clus
     for (std::size_t k = 0; k < kinds.size(); ++k) {
       const auto w = static_cast<std::size_t>(kinds[k].width);
       if (w > t || !(kinds[k].ratio[t - w] > kImpossible)) continue;
-      weights.push_back(lattice.inside[t - w] + logs.site + std::log(kinds[k].share) + kinds[k].ratio[t - w] +
-                        afterModule);
+      weights.push_back(lattice.inside[t - w] + siteShares[k] + kinds[k].ratio[t - w] + afterModule);
       candidates.push_back({t - w, 2 + k});
     }
     const Chunk chosen = candidates[DrawIndex(weights, random)];

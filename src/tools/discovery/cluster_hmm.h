@@ -44,8 +44,10 @@ struct ClusterLattice {
   double total = 0;  // ln p(sequence | model) - ln p(sequence | background)
 };
 
-// Forward and backward sums over the N bases.
-ClusterLattice SumParses(std::size_t n, const ClusterRates& rates, const std::vector<SiteKind>& kinds);
+// Forward and backward sums over the N bases; without BACKWARD only the
+// forward ones (all SampleParse needs).
+ClusterLattice SumParses(std::size_t n, const ClusterRates& rates, const std::vector<SiteKind>& kinds,
+                         bool backward = true);
 
 // Per base, the chance it lies inside a module.
 std::vector<double> ModulePosterior(const ClusterLattice& lattice);
