@@ -93,4 +93,12 @@ k run region-stats PriReg=@chip_two.cod PriBar=@chip_sample.aln.sort.bar SecBar=
 compare_kept motif_a_sites.cod motif_a_words.cod motif_a_fa.cod motif_a_fa_words.cod motif_a_curve.txt \
   motif_a_word_curve.txt motif_levels.txt motif_word_levels.txt motif_a_clusters.cod \
   motif_a_clusters.cod.cluster.cod motif_stats.cod
+# Modules: MistalScan with the demo's two matrices and Mistal on the
+# sequences with planted pairs and lone sites, both after the hard mask.
+k run mistalscan InputFile=@discovery_seqs.fa OutputFile="$demo/modules_scan.txt" Rate=0.005 \
+    Motifs=@motif_a.mat,@motif_b.mat
+k run mistal InputFile=@discovery_seqs.fa OutputFile="$demo/modules_found.txt" K=2 MinWidth=6 MaxWidth=12 \
+    Iterations=300
+compare_kept modules_scan.txt modules_scan.txt_module.txt modules_scan.txt_motifs.txt modules_found.txt \
+  modules_found.txt_1.mat modules_found.txt_2.mat
 echo "demo tools test passed"

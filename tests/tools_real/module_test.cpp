@@ -1,5 +1,6 @@
 // MistalScan run as a process: two strong motifs planted close together
-// make a module, on either strand; one planted alone does not; -r 0 keeps
+// make a module, on either strand; one planted alone does not, nor two
+// sites of the same motif; -r 0 keeps
 // to the forward strand; the thread count changes nothing; bad input is
 // refused naming the file, leaving no output.
 
@@ -40,7 +41,8 @@ std::string Planted(unsigned seed, const std::vector<std::pair<std::size_t, std:
 std::string Fasta() {
   return ">pair planted forward\n" + Planted(4, {{30, kSiteOne}, {70, kSiteTwo}}) +
          "\n>lone\n" + Planted(2, {{50, kSiteOne}}) +
-         "\n>minus\n" + Planted(3, {{30, ReverseComplement(kSiteOne)}, {70, ReverseComplement(kSiteTwo)}}) + "\n";
+         "\n>minus\n" + Planted(3, {{30, ReverseComplement(kSiteOne)}, {70, ReverseComplement(kSiteTwo)}}) +
+         "\n>twice\n" + Planted(6, {{30, kSiteOne}, {70, kSiteOne}}) + "\n";
 }
 
 std::vector<std::string> ScanArguments(const ScratchFolder& folder, const std::string& strands) {
@@ -86,8 +88,8 @@ TEST_P(ModuleScan, FindsThePlantedPairsAndNotTheLoneSite) {
 const StrandCase kStrandCases[] = {
     {"both_strands", "1",
      {"pair motif1:31+,motif2:71+", "minus motif1:31-,motif2:71-"},
-     {"pair 1", "lone 0", "minus 1"}},
-    {"forward_only", "0", {"pair motif1:31+,motif2:71+"}, {"pair 1", "lone 0", "minus 0"}},
+     {"pair 1", "lone 0", "minus 1", "twice 0"}},
+    {"forward_only", "0", {"pair motif1:31+,motif2:71+"}, {"pair 1", "lone 0", "minus 0", "twice 0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Strands, ModuleScan, ::testing::ValuesIn(kStrandCases),

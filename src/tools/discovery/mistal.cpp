@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "discovery/mistal_sampler.h"
+#include "discovery/module_options.h"
 #include "discovery/module_sequences.h"
 #include "discovery/module_text.h"
 #include "discovery/module_tools.h"
@@ -21,8 +22,6 @@ namespace korvan::tools {
 
 namespace {
 
-constexpr int kDefaultOrder = 2;
-constexpr int kLargestOrder = 5;
 constexpr std::int64_t kDefaultSeed = 29;
 constexpr std::int64_t kDefaultChains = 2;
 
@@ -69,31 +68,27 @@ void Run(const ParsedOptions& options) {
   if (iterations < 1) throw UsageError("option -n takes a number of iterations of at least 1");
   const double cutoff = RealOption(options, "c", 0.5);
   if (!(cutoff > 0 && cutoff <= 1)) throw UsageError("option -c takes a posterior cut-off above 0 and at most 1");
-  const std::int64_t strands = IntegerOption(options, "r", 1);
-  if (strands != 0 && strands != 1) throw UsageError("option -r takes 1 (both strands) or 0 (forward only)");
+  const bool bothStrands = BothStrands(options);
   const std::int64_t motifs = IntegerOption(options, "K", 3);
   if (motifs < 1 || motifs > 20) throw UsageError("option -K takes a number of motifs from 1 to 20");
-  const std::int64_t length = IntegerOption(options, "L", 200);
-  if (length < 1) throw UsageError("option -L takes a module length of at least 1");
+  const std::int64_t length = ModuleLength(options);
   const std::int64_t minWidth = IntegerOption(options, "w", 5), maxWidth = IntegerOption(options, "W", 40);
   if (minWidth < 1 || maxWidth < minWidth || maxWidth > 100) {
     throw UsageError("options -w and -W take motif widths with 1 <= -w <= -W <= 100");
   }
-  const std::int64_t order = IntegerOption(options, "b", kDefaultOrder);
-  if (order < 0 || order > kLargestOrder) throw UsageError("option -b takes a background order from 0 to 5");
+  const int order = BackgroundOrder(options);
   const std::int64_t seed = IntegerOption(options, "s", kDefaultSeed);
   const std::int64_t chains = IntegerOption(options, "p", kDefaultChains);
   if (chains < 1) throw UsageError("option -p takes a number of chains of at least 1");
-  const std::int64_t threads = IntegerOption(options, "t", 0);
-  if (threads < 0) throw UsageError("option -t takes a number of threads of at least 0");
+  const unsigned threads = Threads(options);
 
-  const std::vector<ModuleSequence> sequences = ReadModuleSequences(options.value("i"), static_cast<int>(order));
+  const std::vector<ModuleSequence> sequences = ReadModuleSequences(options.value("i"), order);
   double bases = 0;
   for (const ModuleSequence& sequence : sequences) bases += static_cast<double>(sequence.size());
   settings.motifs = static_cast<int>(motifs);
   settings.minWidth = static_cast<int>(minWidth);
   settings.maxWidth = static_cast<int>(maxWidth);
-  settings.bothStrands = strands == 1;
+  settings.bothStrands = bothStrands;
   settings.iterations = static_cast<int>(iterations);
   settings.burnIn = settings.iterations / 2;
   settings.moduleLength = static_cast<double>(length);
@@ -106,7 +101,7 @@ void Run(const ParsedOptions& options) {
 
   std::vector<ChainResult> results(static_cast<std::size_t>(chains));
   std::mutex sayLock;
-  ForEachInParallel(results.size(), static_cast<unsigned>(threads), [&](std::size_t c) {
+  ForEachInParallel(results.size(), threads, [&](std::size_t c) {
     SamplerSettings own = settings;
     own.seed = ChainSeed(static_cast<std::uint64_t>(seed), c);
     results[c] = RunChain(sequences, own, [&](int sweep, double score) {
@@ -138,7 +133,7 @@ void Run(const ParsedOptions& options) {
   auto& w = report.writer();
   w.Write("# Mistal: " + std::to_string(motifs) + " motifs of widths " + std::to_string(minWidth) + " to " +
           std::to_string(maxWidth) + ", modules of " + std::to_string(length) + " bases, " +
-          (settings.bothStrands ? "both strands" : "forward strand") + ", " + std::to_string(iterations) +
+          StrandsText(settings.bothStrands) + ", " + std::to_string(iterations) +
           " iterations (" + std::to_string(chain.kept) + " kept), cut-off " + Decimal(cutoff, 3) + ", seed " +
           std::to_string(seed) + ", order-" + std::to_string(order) + " background\n");
   w.Write("# chain " + std::to_string(best + 1) + " of " + std::to_string(chains) +
@@ -157,9 +152,11 @@ void Run(const ParsedOptions& options) {
     const std::string from = chosen.empty() ? "the last iteration's" : "the reported";
     if (chosen.empty()) chosen = chain.lastSites[static_cast<std::size_t>(k)];
     const auto counts = SiteCounts(sequences, chosen, width);
-    const std::string name = "motif" + std::to_string(k + 1);
-    w.Write("\n>" + name + "\twidth " + std::to_string(width) + "\tsites " + std::to_string(chosen.size()) +
-            " (" + from + ")\tconsensus " + ConsensusOf(counts) + "\n#position\tA\tC\tG\tT\n");
+    std::string heading = "\n>motif" + std::to_string(k + 1);
+    heading.append("\twidth ").append(std::to_string(width));
+    heading.append("\tsites ").append(std::to_string(chosen.size())).append(" (").append(from).append(")");
+    heading.append("\tconsensus ").append(ConsensusOf(counts)).append("\n#position\tA\tC\tG\tT\n");
+    w.Write(heading);
     matrices.push_back(std::make_unique<OutputFile>(out + "_" + std::to_string(k + 1) + ".mat"));
     for (std::size_t j = 0; j < counts.size(); ++j) {
       w.Write(std::to_string(j + 1) + "\t" + CountRow(counts[j], "\t") + "\n");
@@ -209,19 +206,19 @@ void Run(const ParsedOptions& options) {
 Tool ModuleDiscoveryTool() {
   return {"Mistal",
           "motifs and the modules that combine them, discovered by sampling (FASTA)",
-          {{{"i", "FASTA", "the sequences", true},
-            {"o", "FILE", "the motifs, modules and sites; each motif's counts also go to FILE_k.mat", true},
-            {"n", "N", "iterations (default 2000; the first half are burn-in)"},
-            {"c", "P", "the posterior a site or module base needs to be reported (default 0.5)"},
-            {"r", "1|0", "1: both strands (default); 0: the forward strand only"},
-            {"K", "N", "the number of motifs (default 3)"},
-            {"L", "BASES", "the expected module length (default 200)"},
-            {"w", "N", "the narrowest motif (default 5)"},
-            {"W", "N", "the widest motif (default 40)"},
-            {"b", "ORDER", "the order of the background Markov chain fitted to the input (default 2)"},
-            {"s", "SEED", "the seed of the chains (default 29)"},
-            {"p", "N", "the number of chains (default 2)"},
-            {"t", "N", "threads (default: one per core)"}}},
+          {[] {
+             std::vector<OptionSpec> syntax = SharedModuleOptions();
+             syntax.insert(syntax.end(),
+                           {{"o", "FILE", "the motifs, modules and sites; each motif's counts also go to FILE_k.mat", true},
+                            {"n", "N", "iterations (default 2000; the first half are burn-in)"},
+                            {"c", "P", "the posterior a site or module base needs to be reported (default 0.5)"},
+                            {"K", "N", "the number of motifs (default 3)"},
+                            {"w", "N", "the narrowest motif (default 5)"},
+                            {"W", "N", "the widest motif (default 40)"},
+                            {"s", "SEED", "the seed of the chains (default 29)"},
+                            {"p", "N", "the number of chains (default 2)"}});
+             return syntax;
+           }()},
           Run};
 }
 

@@ -3,16 +3,20 @@
 // them the motifs' sites (both strands unless -r 0) among background bases.
 // A module is called where each base of a run lies inside a module with
 // posterior at least 1/2 and the run holds at least two sites whose own
-// posterior is at least 1/2: one strong site alone is no module.
+// posterior is at least 1/2, of two different motifs when there are two or
+// more: one strong site, or a chance second hit of the same motif beside
+// it, is no module.
 // Outputs: OUT, per sequence its score (the log likelihood ratio of the
 // model against the background alone) and number of modules, then per
 // module its sites; OUT_module.txt, one row per module.
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "discovery/cluster_hmm.h"
 #include "discovery/module_motif_file.h"
+#include "discovery/module_options.h"
 #include "discovery/module_sequences.h"
 #include "discovery/module_text.h"
 #include "discovery/module_tools.h"
@@ -26,8 +30,6 @@ namespace {
 constexpr double kCallPosterior = 0.5;
 constexpr std::size_t kFewestSites = 2;
 constexpr const char* kModuleSuffix = "_module.txt";
-constexpr int kDefaultOrder = 2;
-constexpr int kLargestOrder = 5;
 
 struct CalledSite {
   std::size_t kind = 0, start = 0;
@@ -87,26 +89,21 @@ SequenceResult Scan(const ModuleSequence& sequence, const ScanSetup& setup) {
         }
       }
     }
-    if (module.sites.size() < kFewestSites) continue;
+    std::set<std::size_t> motifs;
+    for (const CalledSite& site : module.sites) motifs.insert(site.kind / (setup.bothStrands ? 2 : 1));
+    if (module.sites.size() < kFewestSites || motifs.size() < std::min(kFewestSites, setup.motifs.size())) continue;
     module.score = ModuleContentScore(module.start, module.end, setup.rates, kinds);
     result.modules.push_back(std::move(module));
   }
   return result;
 }
 
-std::string Strands(bool both) { return both ? "both strands" : "forward strand"; }
-
 void Run(const ParsedOptions& options) {
-  const std::int64_t strands = IntegerOption(options, "r", 1);
-  if (strands != 0 && strands != 1) throw UsageError("option -r takes 1 (both strands) or 0 (forward only)");
-  const std::int64_t length = IntegerOption(options, "L", 200);
-  if (length < 1) throw UsageError("option -L takes a module length of at least 1");
+  const bool bothStrands = BothStrands(options);
+  const std::int64_t length = ModuleLength(options);
   const double rate = RealOption(options, "x", 0.0005);
   if (!(rate > 0 && rate < 1)) throw UsageError("option -x takes a rate above 0 and below 1");
-  const std::int64_t order = IntegerOption(options, "b", kDefaultOrder);
-  if (order < 0 || order > kLargestOrder) throw UsageError("option -b takes a background order from 0 to 5");
-  const std::int64_t threads = IntegerOption(options, "t", 0);
-  if (threads < 0) throw UsageError("option -t takes a number of threads of at least 0");
+  const int order = BackgroundOrder(options);
   const std::int64_t expected = IntegerOption(options, "K", 0);
 
   ScanSetup setup;
@@ -119,18 +116,18 @@ void Run(const ParsedOptions& options) {
   const double motifs = static_cast<double>(setup.motifs.size());
   const double siteRate = RealOption(options, "s", std::min(0.5, 2 * motifs / static_cast<double>(length)));
   if (!(siteRate > 0 && siteRate < 1)) throw UsageError("option -s takes a rate above 0 and below 1");
-  setup.bothStrands = strands == 1;
+  setup.bothStrands = bothStrands;
   setup.rates = {rate, static_cast<double>(length), siteRate};
-  const std::vector<ModuleSequence> sequences = ReadModuleSequences(options.value("i"), static_cast<int>(order));
+  const std::vector<ModuleSequence> sequences = ReadModuleSequences(options.value("i"), order);
 
   std::vector<SequenceResult> results(sequences.size());
-  ForEachInParallel(sequences.size(), static_cast<unsigned>(threads),
+  ForEachInParallel(sequences.size(), Threads(options),
                     [&](std::size_t i) { results[i] = Scan(sequences[i], setup); });
 
   OutputFile table(options.value("o"));
   OutputFile moduleList(options.value("o") + kModuleSuffix);
   auto& out = table.writer();
-  out.Write("# modules of " + std::to_string(setup.motifs.size()) + " motifs, " + Strands(setup.bothStrands) +
+  out.Write("# modules of " + std::to_string(setup.motifs.size()) + " motifs, " + StrandsText(setup.bothStrands) +
             ", module length " + std::to_string(length) + ", module rate " + Decimal(rate, 6) + ", site rate " +
             Decimal(siteRate, 6) + ", order-" + std::to_string(order) + " background\n");
   out.Write("#sequence\tlength\tscore\tmodules\n");
@@ -172,16 +169,17 @@ void Run(const ParsedOptions& options) {
 Tool ModuleScanTool() {
   return {"MistalScan",
           "modules of known motifs in FASTA sequences, by a hidden Markov model",
-          {{{"i", "FASTA", "the sequences", true},
-            {"o", "FILE", "the per-sequence and per-module table; the modules alone go to FILE_module.txt", true},
-            {"M", "FILE", "the motifs: per motif a line \">ROWS\", then its rows of A C G T weights", true},
-            {"K", "N", "the number of motifs the file holds", true},
-            {"L", "BASES", "the expected module length (default 200)"},
-            {"x", "RATE", "the expected modules per base (default 0.0005)"},
-            {"r", "1|0", "1: both strands (default); 0: the forward strand only"},
-            {"s", "RATE", "the chance a chunk inside a module is a site (default 2 K / L)"},
-            {"b", "ORDER", "the order of the background Markov chain fitted to the input (default 2)"},
-            {"t", "N", "threads (default: one per core)"}}},
+          {[] {
+             std::vector<OptionSpec> syntax = SharedModuleOptions();
+             syntax.insert(syntax.end(),
+                           {{"o", "FILE", "the per-sequence and per-module table; the modules alone go to FILE_module.txt",
+                             true},
+                            {"M", "FILE", "the motifs: per motif a line \">ROWS\", then its rows of A C G T weights", true},
+                            {"K", "N", "the number of motifs the file holds", true},
+                            {"x", "RATE", "the expected modules per base (default 0.0005)"},
+                            {"s", "RATE", "the chance a chunk inside a module is a site (default 2 K / L)"}});
+             return syntax;
+           }()},
           Run};
 }
 

@@ -15,6 +15,9 @@ inline std::string Decimal(double value, int digits) {
   return written;
 }
 
+// What a run searched: "both strands" or "forward strand".
+inline std::string StrandsText(bool both) { return both ? "both strands" : "forward strand"; }
+
 // "motif1:41+": a site's motif, 1-based start and strand.
 inline std::string SiteText(const std::string& motif, std::size_t start, bool reverse) {
   return motif + ":" + std::to_string(start + 1) + (reverse ? "-" : "+");
