@@ -7,15 +7,19 @@ background is an order-3 Markov chain drawn once from the seed. Each header
 holds the truth, e.g. ">mod3 a:41+ b:118-" (1-based forward-strand starts).
     modules-make.py MOTIF_A.mat MOTIF_B.mat SEQUENCES LENGTH SEED > set.fa
 """
+import importlib.util
 import itertools
+import os
 import random
 import sys
 
-COMPLEMENT = str.maketrans("ACGT", "TGCA")
-
-
-def read_matrix(path):
-    return [[float(x) for x in line.split()] for line in open(path) if line.strip()]
+# The demo's generator draws and plants sites the same way.
+_spec = importlib.util.spec_from_file_location(
+    "make_demo_discovery",
+    os.path.join(os.path.dirname(os.path.realpath(__file__)), "../../scripts/make-demo-discovery.py"))
+demo = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(demo)
+read_matrix, plant = demo.read_matrix, demo.plant
 
 
 def order3_chain(rng):
@@ -31,15 +35,6 @@ def background(rng, chain, length):
     while len(bases) < length:
         bases += rng.choices("ACGT", weights=chain["".join(bases[-3:])])
     return bases
-
-
-def plant(rng, bases, matrix, at, label):
-    site = "".join(rng.choices("ACGT", weights=row)[0] for row in matrix)
-    strand = rng.choice("+-")
-    if strand == "-":
-        site = site.translate(COMPLEMENT)[::-1]
-    bases[at:at + len(site)] = site
-    return f"{label}:{at + 1}{strand}"
 
 
 def main():
