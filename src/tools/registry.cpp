@@ -1,11 +1,12 @@
 #include "registry.h"
 
 #include "annotation/annotation_tools.h"
-#include "arrays/array_peaks_tools.h"
 #include "arrays/array_import_tools.h"
+#include "arrays/array_peaks_tools.h"
 #include "arrays/array_tools.h"
 #include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
+#include "discovery/module_tools.h"
 #include "motif/motif_tools.h"
 #include "peaks/peak_tools.h"
 #include "reads/reads_tools.h"
@@ -31,6 +32,7 @@ const std::vector<Tool>& AllTools() {
       TextQuantileTool(), TextToSignalTool(), RegionSignalTool(),
       ArrayPeaksTool(),
       ArrayImportTool(),
+      ModuleScanTool(), ModuleDiscoveryTool(),
   };
   return tools;
 }

@@ -120,4 +120,12 @@ k run peak-detection-tarnel Dataset=tiling_norm OutputBase="$demo/tiling_peaks"
 k run retrieve-signal-for-specific-regions Regions=@tiling_peaks_all.cod OutputFile="$demo/tiling_peaks_max.txt" \
     Signals=@chip1_A.cel.bar,@input1_A.cel.bar
 compare_kept tiling_import.sha256 tiling_peaks_all.cod tiling_peaks_max.txt
+# Modules: MistalScan with the demo's two matrices and Mistal on the
+# sequences with planted pairs and lone sites, both after the hard mask.
+k run mistalscan InputFile=@discovery_seqs.fa OutputFile="$demo/modules_scan.txt" Rate=0.005 \
+    Motifs=@motif_a.mat,@motif_b.mat
+k run mistal InputFile=@discovery_seqs.fa OutputFile="$demo/modules_found.txt" K=2 MinWidth=6 MaxWidth=12 \
+    Iterations=300
+compare_kept modules_scan.txt modules_scan.txt_module.txt modules_scan.txt_motifs.txt modules_found.txt \
+  modules_found.txt_1.mat modules_found.txt_2.mat
 echo "demo tools test passed"

@@ -88,29 +88,36 @@ std::vector<Entry> ReadList(const std::string& path, Read read) {
 
 }  // namespace
 
+std::optional<std::string> MatrixRow(std::string_view line, std::array<double, 4>& logProb) {
+  std::vector<std::string_view> fields;
+  SplitWords(line, fields);
+  if (fields.size() != 4) {
+    return "a matrix row needs four numbers (A C G T), this one has " + std::to_string(fields.size());
+  }
+  std::array<double, 4> weights{};
+  double sum = 0;
+  for (std::size_t b = 0; b < 4; ++b) {
+    if (!formats::ParseDouble(fields[b], weights[b]) || !std::isfinite(weights[b]) || weights[b] < 0) {
+      return "a matrix weight must be a number of at least 0: " + std::string(fields[b]);
+    }
+    sum += weights[b];
+  }
+  if (sum <= 0) return std::string("the weights of a matrix row add up to 0");
+  const double scale = sum < kFrequencySum ? kFrequencySequences / sum : 1;
+  for (std::size_t b = 0; b < 4; ++b) {
+    logProb[b] = std::log((weights[b] * scale + kPseudoCount / 4) / (sum * scale + kPseudoCount));
+  }
+  return std::nullopt;
+}
+
 WeightMatrix ReadWeightMatrix(const std::string& path) {
   formats::LineReader lines(path);
   WeightMatrix matrix{BaseName(path), {}};
-  std::vector<std::string_view> fields;
   std::string_view line;
   while (lines.Next(line)) {
     if (Skipped(line) || line.find_first_not_of(" \t") == line.find('>')) continue;
-    SplitWords(line, fields);
-    std::array<double, 4> weights{};
-    if (fields.size() != 4) lines.Fail("a matrix row needs four numbers (A C G T), this one has " + std::to_string(fields.size()));
-    double sum = 0;
-    for (std::size_t b = 0; b < 4; ++b) {
-      if (!formats::ParseDouble(fields[b], weights[b]) || !std::isfinite(weights[b]) || weights[b] < 0) {
-        lines.Fail("a matrix weight must be a number of at least 0: " + std::string(fields[b]));
-      }
-      sum += weights[b];
-    }
-    if (sum <= 0) lines.Fail("the weights of a matrix row add up to 0");
-    const double scale = sum < kFrequencySum ? kFrequencySequences / sum : 1;
     std::array<double, 4> row{};
-    for (std::size_t b = 0; b < 4; ++b) {
-      row[b] = std::log((weights[b] * scale + kPseudoCount / 4) / (sum * scale + kPseudoCount));
-    }
+    if (auto error = MatrixRow(line, row)) lines.Fail(*error);
     matrix.logProb.push_back(row);
   }
   if (matrix.logProb.empty()) throw formats::FormatError(path, 0, "the matrix has no rows");

@@ -16,7 +16,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvan::tools {
@@ -38,6 +40,10 @@ struct Consensus {
 struct Mismatches {
   int plain = 0, degenerate = 0;
 };
+
+// One matrix row, its four weights separated by blanks or tabs, as ln p
+// per base (the rule above); what is wrong with it, when it is.
+std::optional<std::string> MatrixRow(std::string_view line, std::array<double, 4>& logProb);
 
 // Throw FormatError naming the file and line.
 WeightMatrix ReadWeightMatrix(const std::string& path);
