@@ -3,6 +3,7 @@
 #include "annotation/annotation_tools.h"
 #include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
+#include "discovery/discovery_tools.h"
 #include "motif/motif_tools.h"
 #include "peaks/peak_tools.h"
 #include "reads/reads_tools.h"
@@ -25,6 +26,7 @@ const std::vector<Tool>& AllTools() {
       MatrixGenomeMappingTool(), WordGenomeMappingTool(), MatrixFastaMappingTool(), WordFastaMappingTool(),
       MatrixCurveTool(), WordCurveTool(), MatrixLevelsTool(), WordLevelsTool(), SiteClustersTool(),
       FlankConservationTool(), RegionStatsTool(), MarkovBackgroundTool(),
+      GibbsDiscoverTool(),
   };
   return tools;
 }
