@@ -23,6 +23,7 @@ constexpr int kPatience = 200;
 // per sequence down to none at the end, so that a motif of few sites is not
 // emptied before it has had a chance to gather.
 constexpr int kMaxWarmUp = 200;
+constexpr double kReported = 0.5;     // the posterior a site must exceed to be reported
 constexpr double kNegativeInfinity = -std::numeric_limits<double>::infinity();
 
 // Terms this far below the largest change a sum by less than 1e-17 of it:
@@ -143,18 +144,16 @@ class Chain {
     if (best_.score == kNegativeInfinity) SaveBest(AlignmentScore());
   }
 
-  // The best state's motifs with the posterior of each of its sites.
+  // The sites of the best state's model: in each sequence, given the sites
+  // of all the others, every site more likely than not (posterior above
+  // 1/2; two such sites cannot overlap), and the motifs they make.
   GibbsResult Result(int chain) {
     RestoreBest();
     GibbsResult result;
     result.chain = chain;
     result.score = best_.score;
     result.motifs.resize(static_cast<std::size_t>(model_.motifs));
-    for (int k = 0; k < model_.motifs; ++k) {
-      FoundMotif& motif = result.motifs[static_cast<std::size_t>(k)];
-      motif.counts = counts_[static_cast<std::size_t>(k)];
-      motif.score = MotifScore(k, SitesOf(k), widths_[static_cast<std::size_t>(k)]);
-    }
+    std::vector<Site> reported;
     for (std::size_t n = 0; n < sequences_.size(); ++n) {
       const std::vector<Site> own = sites_[n];
       RemoveSites(n);
@@ -162,16 +161,34 @@ class Chain {
       Forward(n);
       Backward(n);
       const std::vector<double> forward = LogForward();
-      for (const Site& site : own) {
-        const int w = widths_[static_cast<std::size_t>(site.motif)];
-        const std::size_t category = Category(site.motif, site.minus);
-        const double log = forward[static_cast<std::size_t>(site.start)] +
-                           std::log(pi_[category] * Ratio(site.motif, site.minus, site.start)) +
-                           backward_[static_cast<std::size_t>(site.start + w)] - forward.back();
-        result.motifs[static_cast<std::size_t>(site.motif)].sites.push_back(
-            {site.sequence, site.start, site.minus, std::min(1.0, std::exp(log))});
+      const int length = static_cast<int>(sequences_[n].codes.size());
+      for (int k = 0; k < model_.motifs; ++k) {
+        const int w = widths_[static_cast<std::size_t>(k)];
+        for (const bool minus : {false, true}) {
+          for (int i = 0; i + w <= length; ++i) {
+            const double ratio = Ratio(k, minus, i);
+            if (ratio <= 0) continue;
+            const double posterior =
+                std::exp(forward[static_cast<std::size_t>(i)] + std::log(pi_[Category(k, minus)] * ratio) +
+                         backward_[static_cast<std::size_t>(i + w)] - forward.back());
+            if (posterior <= kReported) continue;
+            result.motifs[static_cast<std::size_t>(k)].sites.push_back({static_cast<int>(n), i, minus, std::min(1.0, posterior)});
+            reported.push_back({static_cast<int>(n), i, k, minus});
+          }
+        }
       }
       AddSites(n, own);
+    }
+    for (auto& sites : sites_) sites.clear();
+    for (const Site& site : reported) sites_[static_cast<std::size_t>(site.sequence)].push_back(site);
+    RecountAll();
+    for (int k = 0; k < model_.motifs; ++k) {
+      FoundMotif& motif = result.motifs[static_cast<std::size_t>(k)];
+      std::sort(motif.sites.begin(), motif.sites.end(), [](const GibbsSite& a, const GibbsSite& b) {
+        return a.sequence != b.sequence ? a.sequence < b.sequence : a.start < b.start;
+      });
+      motif.counts = counts_[static_cast<std::size_t>(k)];
+      motif.score = MotifScore(k, SitesOf(k), widths_[static_cast<std::size_t>(k)]);
     }
     return result;
   }

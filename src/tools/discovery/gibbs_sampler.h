@@ -9,7 +9,8 @@
 // (Metropolis, under a Poisson prior on the width) and its sites may shift
 // together by a few bases (phase shifts). Several chains run from their
 // own seeds; the state of highest alignment score (the motifs' columns
-// against the background, and their width prior) seen in any chain wins.
+// against the background, and their width prior) seen in any chain wins,
+// and the sites reported are those its model finds more likely than not.
 
 #include <array>
 #include <cstdint>
