@@ -15,7 +15,7 @@ namespace {
 constexpr double kColumnPrior = 0.5;  // pseudo-count per base of a matrix column
 constexpr int kMaxShift = 3;          // bases a phase shift moves the sites at most
 constexpr int kProgressEvery = 500;   // sweeps between progress lines
-// A chain stops once this many sweeps (or a fifth of its sweeps, when more)
+// A chain stops once this many sweeps (or a tenth of its sweeps, when more)
 // have passed without a state better than its best.
 constexpr int kPatience = 200;
 // Warm-up sweeps (a fifth of the sweeps, at most this many) during which
@@ -117,7 +117,7 @@ class Chain {
 
   void Run(int iterations, int chain, const std::function<void(const std::string&)>& progress) {
     const int warmUp = std::min(kMaxWarmUp, iterations / 5);
-    const int patience = std::max(kPatience, iterations / 5);
+    const int patience = std::max(kPatience, iterations / 10);
     int lastBest = 0;
     best_.score = kNegativeInfinity;
     for (int sweep = 0; sweep < iterations; ++sweep) {
@@ -366,19 +366,26 @@ class Chain {
     const int length = static_cast<int>(sequences_[n].codes.size());
     step_.assign(static_cast<std::size_t>(length) + 1, 1.0);
     inverseStep_.assign(static_cast<std::size_t>(length) + 1, 1.0);
+    // Raw pointers in the loop over every base: it is most of the work.
+    double* steps = step_.data();
+    double* inverses = inverseStep_.data();
+    const double* ratios = ratios_.data();
+    const double* pi = pi_.data();
+    const int* widths = widths_.data();
     for (int i = 1; i <= length; ++i) {
-      double value = pi_[0];
+      double value = pi[0];
       for (int k = 0; k < model_.motifs; ++k) {
-        const int w = widths_[static_cast<std::size_t>(k)];
+        const int w = widths[k];
         if (i < w) continue;
-        const double plus = Ratio(k, false, i - w), minus = Ratio(k, true, i - w);
+        const double plus = ratios[RatioSlot(k, false) + static_cast<std::size_t>(i - w)];
+        const double minus = ratios[RatioSlot(k, true) + static_cast<std::size_t>(i - w)];
         if (plus == 0 && minus == 0) continue;
         double back = 1;
-        for (int t = i - w + 1; t < i; ++t) back *= inverseStep_[static_cast<std::size_t>(t)];
-        value += (pi_[Category(k, false)] * plus + pi_[Category(k, true)] * minus) * back;
+        for (int t = i - w + 1; t < i; ++t) back *= inverses[t];
+        value += (pi[Category(k, false)] * plus + pi[Category(k, true)] * minus) * back;
       }
-      step_[static_cast<std::size_t>(i)] = value;
-      inverseStep_[static_cast<std::size_t>(i)] = 1 / value;
+      steps[i] = value;
+      inverses[i] = 1 / value;
     }
   }
 
