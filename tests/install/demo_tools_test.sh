@@ -93,4 +93,10 @@ k run region-stats PriReg=@chip_two.cod PriBar=@chip_sample.aln.sort.bar SecBar=
 compare_kept motif_a_sites.cod motif_a_words.cod motif_a_fa.cod motif_a_fa_words.cod motif_a_curve.txt \
   motif_a_word_curve.txt motif_levels.txt motif_word_levels.txt motif_a_clusters.cod \
   motif_a_clusters.cod.cluster.cod motif_stats.cod
+# New motif discovery: the Gibbs sampler on the demo's planted sequences with
+# the dialog's defaults but two motifs (its fixed seed: the same bytes each run).
+k run gibbs-motif-sampler InputFile=@discovery_seqs.fa outFile="$demo/discovery" nMotifNum=2
+grep -q "item_name=discovery_1.mat" discovery.kvs || fail "discovery.kvs does not list discovery_1.mat"
+compare_kept discovery_1.mat discovery_2.mat discovery.matl discovery_sites.txt
+
 echo "demo tools test passed"
