@@ -188,7 +188,7 @@ class Chain {
         return a.sequence != b.sequence ? a.sequence < b.sequence : a.start < b.start;
       });
       motif.counts = counts_[static_cast<std::size_t>(k)];
-      motif.score = MotifScore(k, SitesOf(k), widths_[static_cast<std::size_t>(k)]);
+      motif.score = MotifScore(SitesOf(k), widths_[static_cast<std::size_t>(k)]);
     }
     return result;
   }
@@ -466,8 +466,7 @@ class Chain {
   }
 
   // The columns of SITES of width W against the background they replace.
-  double MotifScore(int motif, const std::vector<Site>& sites, int width) const {
-    (void)motif;
+  double MotifScore(const std::vector<Site>& sites, int width) const {
     std::vector<std::array<double, 4>> columns(static_cast<std::size_t>(width), {0, 0, 0, 0});
     double background = 0;
     for (const Site& site : sites) {
@@ -504,7 +503,7 @@ class Chain {
     double total = 0;
     for (int k = 0; k < model_.motifs; ++k) {
       const int w = widths_[static_cast<std::size_t>(k)];
-      total += MotifScore(k, SitesOf(k), w) + LogPoisson(w, model_.meanWidth);
+      total += MotifScore(SitesOf(k), w) + LogPoisson(w, model_.meanWidth);
     }
     return total;
   }
@@ -562,9 +561,9 @@ class Chain {
       if (leftmostMoves) site.start += grow ? -1 : 1;
     }
     if (!Fits(k, candidate, width)) return;
-    const double sites_count = static_cast<double>(sites.size());
-    const double change = MotifScore(k, candidate, width) - MotifScore(k, sites, w) +
-                          AbundanceScore(backgroundSegments_ - (width - w) * sites_count) -
+    const double siteCount = static_cast<double>(sites.size());
+    const double change = MotifScore(candidate, width) - MotifScore(sites, w) +
+                          AbundanceScore(backgroundSegments_ - (width - w) * siteCount) -
                           AbundanceScore(backgroundSegments_) + LogPoisson(width, model_.meanWidth) -
                           LogPoisson(w, model_.meanWidth);
     if (change >= 0 || random_.Uniform() < std::exp(change)) Apply(k, candidate, width);
@@ -583,7 +582,7 @@ class Chain {
       std::vector<Site> candidate = sites;
       for (Site& site : candidate) site.start += site.minus ? -shift : shift;
       if (shift != 0 && !Fits(k, candidate, w)) continue;
-      logs.push_back(MotifScore(k, candidate, w));
+      logs.push_back(MotifScore(candidate, w));
       candidates.push_back(std::move(candidate));
     }
     const auto chosen = static_cast<std::size_t>(random_.Draw(logs));
