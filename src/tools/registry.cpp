@@ -7,6 +7,7 @@
 #include "conservation/conservation_tools.h"
 #include "conversion/conversion_tools.h"
 #include "discovery/module_tools.h"
+#include "discovery/discovery_tools.h"
 #include "motif/motif_tools.h"
 #include "peaks/peak_tools.h"
 #include "reads/reads_tools.h"
@@ -33,6 +34,7 @@ const std::vector<Tool>& AllTools() {
       ArrayPeaksTool(),
       ArrayImportTool(),
       ModuleScanTool(), ModuleDiscoveryTool(),
+      GibbsDiscoverTool(),
   };
   return tools;
 }

@@ -128,4 +128,10 @@ k run mistal InputFile=@discovery_seqs.fa OutputFile="$demo/modules_found.txt" K
     Iterations=300
 compare_kept modules_scan.txt modules_scan.txt_module.txt modules_scan.txt_motifs.txt modules_found.txt \
   modules_found.txt_1.mat modules_found.txt_2.mat
+# New motif discovery: the Gibbs sampler on the demo's planted sequences with
+# the dialog's defaults but two motifs (its fixed seed: the same bytes each run).
+k run gibbs-motif-sampler InputFile=@discovery_seqs.fa outFile="$demo/discovery" nMotifNum=2
+grep -q "item_name=discovery_1.mat" discovery.kvs || fail "discovery.kvs does not list discovery_1.mat"
+compare_kept discovery_1.mat discovery_2.mat discovery.matl discovery_sites.txt
+
 echo "demo tools test passed"
