@@ -2,10 +2,12 @@
 """Writes demo/discovery_seqs.fa, the sequences the demo's motif and module
 discovery commands run on.
 
-36 sequences of 300 random bases (GC 42%): 12 hold a module (one motif_a
+36 sequences of 200 random bases (GC 42%): 12 hold a module (one motif_a
 and one motif_b site 20 to 80 bases apart), 8 a lone motif_a site, 8 a lone
-motif_b site, 8 nothing. Sites are drawn from the demo's two weight
-matrices, on a random strand. Each header records the truth, e.g.
+motif_b site, 8 nothing. Sites are the consensus of the demo's two weight
+matrices, one base in four sites changed at random (8 bases are short: a
+looser site would be lost among the sequences' chance matches), on a random
+strand. Each header records the truth, e.g.
 ">mod3 a:41+ b:118-" (1-based start of the site on the forward strand).
 The same bytes every time (a fixed seed).
     scripts/make-demo-discovery.py DEMO_FOLDER
@@ -14,7 +16,7 @@ import os
 import random
 import sys
 
-LENGTH = 300
+LENGTH = 200
 COMPLEMENT = str.maketrans("ACGT", "TGCA")
 BACKGROUND = {"A": 0.29, "C": 0.21, "G": 0.21, "T": 0.29}
 
@@ -24,7 +26,11 @@ def read_matrix(path):
 
 
 def draw_site(rng, matrix):
-    site = "".join(rng.choices("ACGT", weights=row)[0] for row in matrix)
+    site = ["ACGT"[row.index(max(row))] for row in matrix]
+    if rng.random() < 0.25:
+        at = rng.randrange(len(site))
+        site[at] = rng.choice([b for b in "ACGT" if b != site[at]])
+    site = "".join(site)
     strand = rng.choice("+-")
     return (site if strand == "+" else site.translate(COMPLEMENT)[::-1]), strand
 

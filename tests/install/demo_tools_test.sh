@@ -122,7 +122,7 @@ k run retrieve-signal-for-specific-regions Regions=@tiling_peaks_all.cod OutputF
 compare_kept tiling_import.sha256 tiling_peaks_all.cod tiling_peaks_max.txt
 # Modules: MistalScan with the demo's two matrices and Mistal on the
 # sequences with planted pairs and lone sites, both after the hard mask.
-k run mistalscan InputFile=@discovery_seqs.fa OutputFile="$demo/modules_scan.txt" Rate=0.005 \
+k run mistalscan InputFile=@discovery_seqs.fa OutputFile="$demo/modules_scan.txt" \
     Motifs=@motif_a.mat,@motif_b.mat
 k run mistal InputFile=@discovery_seqs.fa OutputFile="$demo/modules_found.txt" K=2 MinWidth=6 MaxWidth=12 \
     Iterations=300
