@@ -25,12 +25,22 @@ def read_matrix(path):
     return [[float(x) for x in line.split()] for line in open(path) if line.strip()]
 
 
-def draw_site(rng, matrix):
+def consensus_site(rng, matrix):
+    """The matrix's consensus, one base in four sites changed."""
     site = ["ACGT"[row.index(max(row))] for row in matrix]
     if rng.random() < 0.25:
         at = rng.randrange(len(site))
         site[at] = rng.choice([b for b in "ACGT" if b != site[at]])
-    site = "".join(site)
+    return "".join(site)
+
+
+def sampled_site(rng, matrix):
+    """A site drawn column by column from the matrix's frequencies."""
+    return "".join(rng.choices("ACGT", weights=row)[0] for row in matrix)
+
+
+def draw_site(rng, matrix, draw):
+    site = draw(rng, matrix)
     strand = rng.choice("+-")
     return (site if strand == "+" else site.translate(COMPLEMENT)[::-1]), strand
 
@@ -39,8 +49,8 @@ def background(rng):
     return rng.choices("ACGT", weights=[BACKGROUND[b] for b in "ACGT"], k=LENGTH)
 
 
-def plant(rng, bases, matrix, at, label):
-    site, strand = draw_site(rng, matrix)
+def plant(rng, bases, matrix, at, label, draw=consensus_site):
+    site, strand = draw_site(rng, matrix, draw)
     bases[at:at + len(site)] = site
     return f"{label}:{at + 1}{strand}"
 

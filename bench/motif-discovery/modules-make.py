@@ -13,13 +13,18 @@ import os
 import random
 import sys
 
-# The demo's generator draws and plants sites the same way.
+# The demo's generator plants sites the same way; here they are drawn from
+# the matrices' frequencies (the demo plants near-consensus sites).
 _spec = importlib.util.spec_from_file_location(
     "make_demo_discovery",
     os.path.join(os.path.dirname(os.path.realpath(__file__)), "../../scripts/make-demo-discovery.py"))
 demo = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(demo)
-read_matrix, plant = demo.read_matrix, demo.plant
+read_matrix = demo.read_matrix
+
+
+def plant(rng, bases, matrix, at, label):
+    return demo.plant(rng, bases, matrix, at, label, demo.sampled_site)
 
 
 def order3_chain(rng):
