@@ -22,4 +22,7 @@ bool ParseDouble(std::string_view text, double& value);
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 
+// TEXT without the blanks, tabs and carriage returns at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 }  // namespace korvan::formats

@@ -258,13 +258,13 @@ TEST(ArrayImportArguments, AMissingLineOrBadValueIsRefusedWithItsLine) {
     std::string message;
   } cases[] = {
       {std::string(good).erase(good.find("[How to compute"), good.find("[Truncation lower bound after") - good.find("[How to compute")),
-       ":19: expected the line \"[How to compute intensity] (0: PM only, 1: PM-MM) = ...\""},
+       ":19: expected the line [How to compute intensity] (0: PM only, 1: PM-MM), found: [Truncation lower bound after"},
       {std::string(good).replace(good.find("= 0\n[Output mode]") + 2, 1, "x"),
-       ":21: [Take log2 transformation after intensity computation] (1:yes; 0:no) must be a whole number from 0 to 1"},
+       ":21: [Take log2 transformation after intensity computation] (1:yes; 0:no) is not a whole number: x"},
       {std::string(good).replace(good.find("[No. of Samples] = 2"), 20, "[No. of Samples] = 3"),
        ":14: expected a sample line \">NAME\""},
       {std::string(good).replace(good.find("= 1.000000"), 10, "= one"),
-       ":17: [Truncation lower bound before normalization] must be a number"},
+       ":17: [Truncation lower bound before normalization] is not a number: one"},
   };
   for (const auto& c : cases) {
     WriteFile(folder / "args.txt", c.text);

@@ -4,6 +4,7 @@
 // blocks of ">NAME", "[Filters]=0" and "[Data Path]=PATH" lines.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -98,6 +99,13 @@ std::vector<float> HighestValues(const std::string& path, const std::vector<Regi
   return highest;
 }
 
+// The shortest text that reads back as VALUE.
+std::string FloatText(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
 void Run(const ParsedOptions& options) {
   const auto signals = ReadSignalList(options.value("d"));
   const auto regions = ReadRegions(options.value("i"));
@@ -109,22 +117,16 @@ void Run(const ParsedOptions& options) {
   std::vector<std::string> names;
   for (const auto& signal : signals) names.push_back(signal.name);
   out.Write(formats::CodHeader(names));
+  std::vector<std::string> texts(highest.size());
+  formats::CodRow row;
   for (std::size_t r = 0; r < regions.size(); ++r) {
     const Region& region = regions[r];
-    out.Write(region.id);
-    out.Put('\t');
-    out.Write(region.chr);
-    out.Put('\t');
-    out.WriteInt(region.start);
-    out.Put('\t');
-    out.WriteInt(region.end);
-    out.Put('\t');
-    out.Put(region.strand);
-    for (const auto& values : highest) {
-      out.Put('\t');
-      if (std::isnan(values[r])) out.Write("NA"); else out.WriteFloat(values[r]);
+    row = {region.id, region.chr, region.start, region.end, region.strand, {}};
+    for (std::size_t s = 0; s < highest.size(); ++s) {
+      texts[s] = std::isnan(highest[s][r]) ? "NA" : FloatText(highest[s][r]);
+      row.values.push_back(texts[s]);
     }
-    out.Put('\n');
+    formats::WriteCodRow(out, row);
   }
   output.Commit();
   Say(std::to_string(regions.size()) + " regions, " + std::to_string(signals.size()) + " signals");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arrays/argument_lines.h"
 #include "formats/fields.h"
 #include "formats/format_error.h"
 #include "formats/line_reader.h"
@@ -11,76 +12,6 @@
 namespace korvan::tools {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
-
-// Reads the file's lines in order, blank ones left out: the workbench ends
-// each group section with an empty line, and nothing else is blank.
-class ArgumentLines {
- public:
-  explicit ArgumentLines(const std::string& path) : lines_(path) {}
-
-  // The next line that is not blank; FormatError naming WHAT when the file ends.
-  std::string_view Next(const std::string& what) {
-    std::string_view line;
-    while (lines_.Next(line)) {
-      line = Trim(line);
-      if (!line.empty()) return line;
-    }
-    lines_.Fail("the file ends where " + what + " should be");
-  }
-  bool AtEnd(std::string_view& line) {
-    while (lines_.Next(line)) {
-      line = Trim(line);
-      if (!line.empty()) return false;
-    }
-    return true;
-  }
-
-  // The value after '=' of the next line, which must start with LABEL.
-  std::string_view Value(const std::string& label) {
-    const std::string_view line = Next("the line " + label);
-    if (!formats::StartsWith(line, label)) Fail("expected the line " + label + ", found: " + std::string(line));
-    const auto equals = line.find('=', label.size());
-    if (equals == std::string_view::npos) Fail("the line " + label + " has no '='");
-    return Trim(line.substr(equals + 1));
-  }
-  std::int64_t Integer(const std::string& label, std::int64_t low, std::int64_t high) {
-    std::int64_t value = 0;
-    const std::string_view text = Value(label);
-    if (!formats::ParseInt(text, value)) Fail(label + " is not a whole number: " + std::string(text));
-    if (value < low || value > high) {
-      Fail(label + " must lie between " + std::to_string(low) + " and " + std::to_string(high) + ": " +
-           std::string(text));
-    }
-    return value;
-  }
-  double Real(const std::string& label) {
-    double value = 0;
-    const std::string_view text = Value(label);
-    if (!formats::ParseDouble(text, value) || !std::isfinite(value)) {
-      Fail(label + " is not a number: " + std::string(text));
-    }
-    return value;
-  }
-  double Probability(const std::string& label) {
-    const double value = Real(label);
-    if (value < 0.0 || value > 1.0) Fail(label + " must lie between 0 and 1");
-    return value;
-  }
-  void Section(const std::string& label) {
-    const std::string_view line = Next("the line " + label);
-    if (line != label) Fail("expected the line " + label + ", found: " + std::string(line));
-  }
-  [[noreturn]] void Fail(const std::string& message) const { lines_.Fail(message); }
-
- private:
-  formats::LineReader lines_;
-};
 
 constexpr std::int64_t kLarge = 1000000000;
 
@@ -210,13 +141,13 @@ PeaksArguments ReadPeaksArguments(const std::string& path) {
     const std::string_view line = lines.Next("sample " + std::to_string(s + 1) + " of [Data]");
     const auto arrow = line.find("->");
     std::int64_t group = 0;
-    if (arrow == std::string_view::npos || !formats::ParseInt(Trim(line.substr(0, arrow)), group)) {
+    if (arrow == std::string_view::npos || !formats::ParseInt(formats::TrimBlanks(line.substr(0, arrow)), group)) {
       lines.Fail("expected GROUP->ALIAS for sample " + std::to_string(s + 1) + " of [Data], found: " + std::string(line));
     }
     if (group < 1 || group > a.groups) {
       lines.Fail("the group of sample " + std::to_string(s + 1) + " is not one of 1 to " + std::to_string(a.groups));
     }
-    PeaksSample sample{static_cast<int>(group), std::string(Trim(line.substr(arrow + 2))), {}};
+    PeaksSample sample{static_cast<int>(group), std::string(formats::TrimBlanks(line.substr(arrow + 2))), {}};
     for (int k = 0; k < a.libraries; ++k) {
       const std::string_view bar = lines.Next("BAR file " + std::to_string(k + 1) + " of sample " + sample.alias);
       if (bar.size() < 4 || bar.substr(bar.size() - 4) != ".bar") {
@@ -263,7 +194,7 @@ PeaksArguments ReadPeaksArguments(const std::string& path) {
     std::int64_t seed = 0;
     const auto equals = extra.find('=');
     if (!formats::StartsWith(extra, label) || equals == std::string_view::npos ||
-        !formats::ParseInt(Trim(extra.substr(equals + 1)), seed) || seed < 0) {
+        !formats::ParseInt(formats::TrimBlanks(extra.substr(equals + 1)), seed) || seed < 0) {
       lines.Fail("unexpected line after the last setting (only [Random Seed] = N may follow): " + std::string(extra));
     }
     a.seed = static_cast<std::uint64_t>(seed);

@@ -36,13 +36,6 @@ constexpr const char* kRepeatMasked = "[Use RepeatMasked data?]";
 constexpr int kWidestMotif = 200;
 constexpr int kHighestOrder = 8;
 
-std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
-
 struct Line {
   std::uint64_t number = 0;
   std::string text;
@@ -56,7 +49,7 @@ class ArgumentLines {
     formats::LineReader reader(path);
     std::string_view line;
     while (reader.Next(line)) {
-      const std::string_view trimmed = Trim(line);
+      const std::string_view trimmed = formats::TrimBlanks(line);
       if (!trimmed.empty()) lines_.push_back({reader.lineNumber(), std::string(trimmed)});
       last_ = reader.lineNumber();
     }
@@ -71,12 +64,12 @@ class ArgumentLines {
     const auto equals = text.find('=');
     if (equals == std::string::npos) Fail(std::string("the line ") + label + " needs '=' and a value");
     ++at_;
-    return std::string(Trim(std::string_view(text).substr(equals + 1)));
+    return std::string(formats::TrimBlanks(std::string_view(text).substr(equals + 1)));
   }
 
   // A line that is only LABEL.
   void Heading(const char* label) {
-    if (!HasLine() || Trim(lines_[at_].text) != label) Missing(label);
+    if (!HasLine() || formats::TrimBlanks(lines_[at_].text) != label) Missing(label);
     ++at_;
   }
 
@@ -123,7 +116,7 @@ class ArgumentLines {
  private:
   static std::string_view LabelOf(std::string_view text) {
     const auto equals = text.find('=');
-    return Trim(equals == std::string_view::npos ? text : text.substr(0, equals));
+    return formats::TrimBlanks(equals == std::string_view::npos ? text : text.substr(0, equals));
   }
   bool HasLine() const { return at_ < lines_.size(); }
   [[noreturn]] void Missing(const char* label) const {
@@ -145,7 +138,7 @@ std::vector<int> SeedWidths(ArgumentLines& lines, int maxWidth) {
   while (start <= value.size()) {
     const std::size_t comma = std::min(value.find(',', start), value.size());
     std::int64_t width = 0;
-    if (!formats::ParseInt(Trim(std::string_view(value).substr(start, comma - start)), width) || width < 1 ||
+    if (!formats::ParseInt(formats::TrimBlanks(std::string_view(value).substr(start, comma - start)), width) || width < 1 ||
         width > maxWidth) {
       lines.FailBefore(std::string("the value of ") + kSeedWidths +
                        " must be widths from 1 to the maximal length, separated by commas, not '" + value + "'");
@@ -206,7 +199,7 @@ AbundancePriors ReadAbundancePriors(const std::string& path, int motifs) {
   std::string_view line;
   int rows = 0;
   while (reader.Next(line)) {
-    const std::string_view row = Trim(line);
+    const std::string_view row = formats::TrimBlanks(line);
     if (row.empty()) continue;
     formats::SplitTabsOrBlanks(row, fields);
     double plus = 0, minus = 0;
