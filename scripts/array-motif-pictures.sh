@@ -18,19 +18,10 @@ docs=$(realpath -m "${1:-$repo/docs}")
 port=${PORT:-32199}
 build=${KORVAN_BUILD_DIR:-$repo/build}
 
-[ -f "$build/CMakeCache.txt" ] ||
-  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF > /dev/null
-cmake --build "$build" -j"$(nproc)" > /dev/null
-
 source "$repo/scripts/track-server-run.sh"
 source "$repo/scripts/picture-folder.sh"
 source "$repo/scripts/page-screenshot.sh"
-prepare_picture_folder
-cmake --install "$build" --prefix "$picture_dir" > /dev/null
-install=$picture_dir/lib/korvan
-sessions=$install/browser/wwwroot/sessions
-"$repo/scripts/lay-out-demo.sh" "$install" "$sessions"
-echo "Korvan=$install" > "$install/Korvan.ini"
+install_picture_demo "$repo" "$build"
 
 demo=$install/demo
 k() { (cd "$demo" && HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \

@@ -28,3 +28,19 @@ remove_picture_folder() {
   [ -e "$picture_dir/$picture_mark" ] && rm -rf "$picture_dir"
   return 0
 }
+
+# Builds BUILD (configured for Release first when it is not configured),
+# installs it into the picture folder and lays the demo out there; sets
+# $install and $sessions. REPO is the source tree.
+install_picture_demo() {
+  local repo=$1 build=$2
+  [ -f "$build/CMakeCache.txt" ] ||
+    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVAN_TESTS=OFF > /dev/null
+  cmake --build "$build" -j"$(nproc)" > /dev/null
+  prepare_picture_folder
+  cmake --install "$build" --prefix "$picture_dir" > /dev/null
+  install=$picture_dir/lib/korvan
+  sessions=$install/browser/wwwroot/sessions
+  "$repo/scripts/lay-out-demo.sh" "$install" "$sessions"
+  echo "Korvan=$install" > "$install/Korvan.ini"
+}
