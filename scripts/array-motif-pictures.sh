@@ -7,6 +7,7 @@
 # without a screen:
 #   docs/tiling-peaks.png      the peak detection's session around its first region
 #   docs/discovery-logos.png   the logos of the motifs the sampler found
+#   docs/cel-image.png         the image of one of the demo's CEL arrays
 #
 #   scripts/array-motif-pictures.sh [DOCS_FOLDER]
 #
@@ -31,11 +32,13 @@ k run peak-detection-tarnel Dataset=tiling_norm OutputBase="$demo/tiling_peaks"
 k run gibbs-motif-sampler InputFile=@discovery_seqs.fa outFile="$demo/discovery" nMotifNum=2
 printf '[session]\ntype=motif\n[motif]\nmultiple_motifs=1\nsrc_filename=%s\n' "$demo/discovery.matl" \
   > "$sessions/discovery_logos.ini"
+printf '[session]\ntype=cel\n[cel]\nsrc_filename=%s\n' "$demo/tiling/cel/chip1_A.cel" > "$sessions/chip1_A_cel.ini"
 
 region=$(awk -F'\t' '$1 == "region1" {printf "%s:%d-%d", $2, $3 - 1500, $4 + 1500}' "$demo/tiling_peaks_all.cod")
 genome_url="http://127.0.0.1:$port/session?name=tiling_peaks&region=$region"
 start_track_server "$build/bin/track_server" "$port" "$sessions" "$genome_url"
 screenshot_page "$genome_url" "$docs/tiling-peaks.png" 940,900
 screenshot_page "http://127.0.0.1:$port/session?name=discovery_logos" "$docs/discovery-logos.png" 940,600
+screenshot_page "http://127.0.0.1:$port/session?name=chip1_A_cel" "$docs/cel-image.png" 940,900
 remove_picture_folder
-echo "pictures: $docs/tiling-peaks.png $docs/discovery-logos.png"
+echo "pictures: $docs/tiling-peaks.png $docs/discovery-logos.png $docs/cel-image.png"

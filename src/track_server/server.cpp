@@ -77,8 +77,9 @@ std::unique_ptr<BoundedServer> make_server(SessionStore& store, LiveChannels& ch
       {"X-Content-Type-Options", "nosniff"},
       // The pages' only script is the server's own file; none that slipped
       // through escaping may run, and forms and streams stay on this server.
+      // Images only inline (an array's picture), never fetched.
       {"Content-Security-Policy",
-       "default-src 'none'; style-src 'unsafe-inline'; script-src 'self'; connect-src 'self'; "
+       "default-src 'none'; style-src 'unsafe-inline'; img-src data:; script-src 'self'; connect-src 'self'; "
        "form-action 'self'; base-uri 'none'; frame-ancestors 'none'"},
       {kSessionsFolderHeader, percent_encode(sessions_folder)},
   });
