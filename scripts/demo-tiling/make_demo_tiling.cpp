@@ -10,7 +10,10 @@
 // sit below their PM and take a third of the enrichment. Each array has a
 // few masked cells and a few outlier cells (saturated). The same bytes
 // every time: a fixed seed, mt19937_64 and our own Box-Muller.
-//   make_demo_tiling GENOME_FASTA_FOLDER DEMO_FOLDER
+//   make_demo_tiling GENOME_FASTA_FOLDER DEMO_FOLDER [COLS_A COLS_B]
+// COLS_A and COLS_B (default 100 and 80, the demo's) set the arrays'
+// widths; a larger genome needs wider arrays, as cell coordinates stay
+// below 32,768.
 
 #include <algorithm>
 #include <cmath>
@@ -175,19 +178,20 @@ CelFile Array(Random& random, const Library& library, bool chip) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_demo_tiling GENOME_FASTA_FOLDER DEMO_FOLDER\n";
+  if (argc != 3 && argc != 5) {
+    std::cerr << "usage: make_demo_tiling GENOME_FASTA_FOLDER DEMO_FOLDER [COLS_A COLS_B]\n";
     return 2;
   }
   const std::string genome = argv[1], demo = argv[2];
+  const std::int32_t colsA = argc == 5 ? std::stoi(argv[3]) : 100, colsB = argc == 5 ? std::stoi(argv[4]) : 80;
   try {
     Random random(20261217);
     const std::string chr1 = ReadFasta(genome + "/chr1.fa"), chr2 = ReadFasta(genome + "/chr2.fa");
     std::vector<Region> regions = PlantRegions(random, "chr1", static_cast<int>(chr1.size()), 6, chr1);
     const auto onChr2 = PlantRegions(random, "chr2", static_cast<int>(chr2.size()), 4, chr2);
     regions.insert(regions.end(), onChr2.begin(), onChr2.end());
-    const Library a = Tile(random, "chr1", chr1, false, 100, regions);
-    const Library b = Tile(random, "chr2", chr2, true, 80, regions);
+    const Library a = Tile(random, "chr1", chr1, false, colsA, regions);
+    const Library b = Tile(random, "chr2", chr2, true, colsB, regions);
     WriteBpmap(demo + "/tiling/bpmap/demo_A.bpmap", a.bpmap);
     WriteBpmap(demo + "/tiling/bpmap/demo_B.bpmap", b.bpmap);
     // Library A's arrays in the binary layout, one input in the text
