@@ -3,7 +3,8 @@
 // from the one given (-s, printed); the chain whose kept sweeps fit the
 // sequences best (the mean log likelihood ratio) is reported, so the result
 // is the same whatever the number of threads. Sites and module bases are
-// reported when their share of the kept sweeps reaches -c.
+// reported when their share of the kept sweeps reaches -c; a run of module
+// bases is reported when it holds reported sites of two motifs.
 // Outputs: OUT, the motifs (count matrices and consensus), the modules and
 // the sites; OUT_k.mat, motif k's count matrix as a MAT file.
 
@@ -61,6 +62,22 @@ struct Reported {
   SiteKey key;
   double posterior = 0;
 };
+
+// Whether the reported sites of sequence S that start in [FROM, TO) make a
+// module: two of them, of two different motifs when there are several. A
+// lone site with the module state around it is no module (as MistalScan
+// rules too).
+bool CombinesMotifs(const std::vector<Reported>& sites, std::size_t s, std::size_t from, std::size_t to, int motifs) {
+  std::vector<int> found;
+  std::size_t count = 0;
+  for (const Reported& site : sites) {
+    const auto& [sequence, motif, start, width, reverse] = site.key;
+    if (sequence != s || start < from || start >= to) continue;
+    ++count;
+    if (std::find(found.begin(), found.end(), motif) == found.end()) found.push_back(motif);
+  }
+  return count >= 2 && (motifs < 2 || found.size() >= 2);
+}
 
 void Run(const ParsedOptions& options) {
   SamplerSettings settings;
@@ -176,6 +193,7 @@ void Run(const ParsedOptions& options) {
       const std::size_t start = i;
       int top = 0;
       for (; i < hits.size() && hits[i] / kept >= cutoff; ++i) top = std::max(top, hits[i]);
+      if (!CombinesMotifs(sites, s, start, i, settings.motifs)) continue;
       w.Write(sequences[s].name + "\t" + std::to_string(++number) + "\t" + std::to_string(start + 1) + "\t" +
               std::to_string(i) + "\t" + Decimal(top / kept, 3) + "\n");
       ++modules;
