@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <numeric>
 #include <stdexcept>
-#include <thread>
+
+#include "parallel.h"
 
 namespace korvan::tools {
 
@@ -42,22 +43,6 @@ double Stretch(double i, std::size_t count, std::size_t rows) {
   return i * static_cast<double>(rows - 1) / static_cast<double>(count - 1);
 }
 
-// Runs WORK(c) for every column c on up to two threads; each column is
-// worked by one thread alone, so the result does not depend on the split.
-template <typename Work>
-void ForEachColumn(std::size_t columns, Work work) {
-  const std::size_t threads = std::min<std::size_t>(2, std::max(1u, std::thread::hardware_concurrency()));
-  if (threads < 2 || columns < 2) {
-    for (std::size_t c = 0; c < columns; ++c) work(c);
-    return;
-  }
-  std::thread other([&] {
-    for (std::size_t c = 1; c < columns; c += 2) work(c);
-  });
-  for (std::size_t c = 0; c < columns; c += 2) work(c);
-  other.join();
-}
-
 }  // namespace
 
 void QuantileNormalise(std::vector<std::vector<double>>& columns) {
@@ -70,7 +55,7 @@ void QuantileNormalise(std::vector<std::vector<double>>& columns) {
 
   std::vector<std::vector<std::uint32_t>> order(columns.size());
   std::vector<std::vector<double>> quantiles(columns.size());
-  ForEachColumn(columns.size(), [&](std::size_t c) {
+  ForEachInParallel(columns.size(), 0, [&](std::size_t c) {
     order[c] = SortedRows(columns[c]);
     std::vector<double> sorted(order[c].size());
     for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = columns[c][order[c][i]];
@@ -91,7 +76,7 @@ void QuantileNormalise(std::vector<std::vector<double>>& columns) {
   if (counted == 0) return;
   for (double& value : target) value /= static_cast<double>(counted);
 
-  ForEachColumn(columns.size(), [&](std::size_t c) {
+  ForEachInParallel(columns.size(), 0, [&](std::size_t c) {
     const auto& rowsByValue = order[c];
     auto& column = columns[c];
     const std::size_t count = rowsByValue.size();

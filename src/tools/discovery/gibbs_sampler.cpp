@@ -1,12 +1,12 @@
 #include "discovery/gibbs_sampler.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <random>
-#include <thread>
+
+#include "parallel.h"
 
 namespace korvan::tools {
 
@@ -632,27 +632,19 @@ double LogDirichletMultinomial(const double* counts, const double* prior, int ca
 
 GibbsResult SampleMotifs(const std::vector<GibbsSequence>& sequences, const GibbsModel& model, const GibbsRun& run) {
   std::vector<GibbsResult> results(static_cast<std::size_t>(std::max(1, run.chains)));
-  std::atomic<std::size_t> next{0};
   std::mutex speaking;
   const auto say = [&](const std::string& line) {
     if (!run.progress) return;
     const std::lock_guard<std::mutex> lock(speaking);
     run.progress(line);
   };
-  const auto work = [&] {
-    for (std::size_t c = next++; c < results.size(); c = next++) {
-      // Each chain's numbers come from the master seed and its index alone.
-      Chain chain(sequences, model, SplitMix(run.seed ^ SplitMix(c + 1)));
-      chain.Run(run.iterations, static_cast<int>(c), say);
-      results[c] = chain.Result(static_cast<int>(c));
-      say("chain " + std::to_string(c + 1) + " done: score " + std::to_string(results[c].score));
-    }
-  };
-  const int threads = std::clamp(run.threads, 1, static_cast<int>(results.size()));
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& thread : pool) thread.join();
+  ForEachInParallel(results.size(), static_cast<unsigned>(std::max(1, run.threads)), [&](std::size_t c) {
+    // Each chain's numbers come from the master seed and its index alone.
+    Chain chain(sequences, model, SplitMix(run.seed ^ SplitMix(c + 1)));
+    chain.Run(run.iterations, static_cast<int>(c), say);
+    results[c] = chain.Result(static_cast<int>(c));
+    say("chain " + std::to_string(c + 1) + " done: score " + std::to_string(results[c].score));
+  });
   std::size_t best = 0;
   for (std::size_t c = 1; c < results.size(); ++c) {
     if (results[c].score > results[best].score) best = c;

@@ -17,6 +17,7 @@
 #include "discovery/module_sequences.h"
 #include "discovery/module_text.h"
 #include "discovery/module_tools.h"
+#include "parallel.h"
 #include "output_file.h"
 
 namespace korvan::tools {

@@ -20,6 +20,7 @@
 #include "discovery/module_sequences.h"
 #include "discovery/module_text.h"
 #include "discovery/module_tools.h"
+#include "parallel.h"
 #include "formats/format_error.h"
 #include "output_file.h"
 

@@ -1,11 +1,7 @@
 #include "discovery/module_sequences.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <thread>
 
 #include "formats/fasta.h"
 #include "formats/format_error.h"
@@ -50,27 +46,6 @@ std::vector<double> SiteRatios(const ModuleSequence& sequence, const std::vector
     if (r == w) ratios[i] = sum - (sequence.background[i + w] - sequence.background[i]);
   }
   return ratios;
-}
-
-void ForEachInParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
-  if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  auto worker = [&] {
-    try {
-      for (std::size_t i = next++; i < count; i = next++) work(i);
-    } catch (...) {
-      const std::lock_guard lock(failureLock);
-      if (!failure) failure = std::current_exception();
-      next = count;
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& thread : pool) thread.join();
-  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace korvan::tools

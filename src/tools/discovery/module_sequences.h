@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,5 @@ std::vector<ModuleSequence> ReadModuleSequences(const std::string& path, int ord
 // that is not A, C, G or T.
 std::vector<double> SiteRatios(const ModuleSequence& sequence, const std::vector<std::array<double, 4>>& logProb);
 
-// WORK(i) for every i below COUNT on up to THREADS threads (0: one per
-// core); the first exception thrown is rethrown once all have stopped.
-void ForEachInParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
 
 }  // namespace korvan::tools

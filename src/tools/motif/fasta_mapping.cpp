@@ -1,13 +1,11 @@
 #include "motif/fasta_mapping.h"
 
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 #include "formats/fasta.h"
 #include "formats/sequence_folder.h"
 #include "output_file.h"
+#include "parallel.h"
 
 namespace korvan::tools {
 
@@ -32,32 +30,16 @@ void MapInFasta(const ParsedOptions& options, const Scan& scan, SiteTable table,
     background = EstimatedBackground(order, counts);
   }
   std::vector<std::vector<FoundSite>> sites(regions.size());
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  auto worker = [&] {
-    try {
-      const auto cursor = background ? background->Cursor() : nullptr;
-      PreparedSequence sequence;
-      std::vector<Site> found;
-      for (std::size_t i = next++; i < regions.size(); i = next++) {
-        sequence.Prepare(sequences[i], 0, cursor.get());
-        found.clear();
-        ScanSites(sequence, scan, found);
-        sites[i] = PlaceSites(found, sequences[i], 1, scan.plus.width());
-      }
-    } catch (...) {
-      const std::lock_guard lock(failureLock);
-      if (!failure) failure = std::current_exception();
-      next = regions.size();
-    }
-  };
-  std::vector<std::thread> threads;
-  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-  for (unsigned t = 1; t < cores && t < regions.size(); ++t) threads.emplace_back(worker);
-  worker();
-  for (auto& thread : threads) thread.join();
-  if (failure) std::rethrow_exception(failure);
+  ForEachInParallelWith(regions.size(), 0, [&] {
+    // A cursor and buffers of this thread's own.
+    return [&, cursor = background ? background->Cursor() : nullptr, sequence = PreparedSequence(),
+            found = std::vector<Site>()](std::size_t i) mutable {
+      sequence.Prepare(sequences[i], 0, cursor.get());
+      found.clear();
+      ScanSites(sequence, scan, found);
+      sites[i] = PlaceSites(found, sequences[i], 1, scan.plus.width());
+    };
+  });
   OutputFile out(options.value("o"));
   const std::size_t written = WriteSites(out.writer(), table, regions, sites);
   out.Commit();

@@ -1,14 +1,13 @@
 #include "motif/region_scan.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "formats/cod.h"
+#include "parallel.h"
 #include "formats/sequence_folder.h"
 #include "sequence/conservation_scores.h"
 #include "sequence/region_sequence.h"
@@ -29,10 +28,6 @@ std::vector<std::vector<std::size_t>> ByChromosome(const std::vector<Region>& re
   return groups;
 }
 
-unsigned ThreadCount(std::size_t groups) {
-  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::min<std::size_t>(cores, std::max<std::size_t>(groups, 1)));
-}
 
 }  // namespace
 
@@ -61,36 +56,21 @@ void ForEachRegion(const std::string& genomeFolder, const std::vector<Region>& r
                    const RegionWork& work) {
   const std::vector<std::vector<std::size_t>> groups = ByChromosome(regions);
   const ChromosomeLengths lengths(genomeFolder);
-  std::atomic<std::size_t> next{0};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  auto worker = [&] {
-    try {
-      std::unique_ptr<BackgroundCursor> cursor = background != nullptr ? background->Cursor() : nullptr;
-      PreparedSequence sequence;
-      std::string bases;
-      for (std::size_t g = next++; g < groups.size(); g = next++) {
-        const std::string& chr = regions[groups[g].front()].chr;
-        const formats::SequenceFile file(genomeFolder, {chr, lengths.Of(chr)});
-        if (cursor) cursor->Chromosome(chr);
-        for (const std::size_t i : groups[g]) {
-          const Region& region = regions[i];
-          file.Read(region.start - 1, region.length(), bases);
-          sequence.Prepare(bases, region.start - 1, cursor.get());
-          work(i, bases, sequence);
-        }
+  // One chromosome's regions per item, so its sequence file is opened once.
+  ForEachInParallelWith(groups.size(), 0, [&] {
+    return [&, cursor = background != nullptr ? background->Cursor() : nullptr, sequence = PreparedSequence(),
+            bases = std::string()](std::size_t g) mutable {
+      const std::string& chr = regions[groups[g].front()].chr;
+      const formats::SequenceFile file(genomeFolder, {chr, lengths.Of(chr)});
+      if (cursor) cursor->Chromosome(chr);
+      for (const std::size_t i : groups[g]) {
+        const Region& region = regions[i];
+        file.Read(region.start - 1, region.length(), bases);
+        sequence.Prepare(bases, region.start - 1, cursor.get());
+        work(i, bases, sequence);
       }
-    } catch (...) {
-      const std::lock_guard lock(failureLock);
-      if (!failure) failure = std::current_exception();
-      next = groups.size();
-    }
-  };
-  std::vector<std::thread> threads;
-  for (unsigned t = 1; t < ThreadCount(groups.size()); ++t) threads.emplace_back(worker);
-  worker();
-  for (auto& thread : threads) thread.join();
-  if (failure) std::rethrow_exception(failure);
+    };
+  });
 }
 
 std::vector<double> CountRegionWords(const std::string& genomeFolder, const std::vector<Region>& regions, int order) {
