@@ -44,12 +44,6 @@ bool ParseFloat(std::string_view text, float& value) {
   return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 void SetDimensions(CelFile& cel, std::int64_t cols, std::int64_t rows, std::size_t bytesLeft,
                    std::size_t bytesPerCell, const auto& fail) {
   if (cols <= 0 || rows <= 0 || cols > std::numeric_limits<std::int32_t>::max() ||
@@ -112,7 +106,7 @@ class TextCel {
       return true;
     }
     while (lines_.Next(line)) {
-      line = Trimmed(line);
+      line = TrimBlanks(line);
       if (!line.empty()) return true;
     }
     return false;
@@ -141,7 +135,7 @@ class TextCel {
     bool seen = false;
     KeyValues([&](std::string_view key, std::string_view value, std::string_view) {
       if (key == "Version") {
-        if (Trimmed(value) != "3") lines_.Fail("CEL text version " + std::string(value) + " is not 3");
+        if (TrimBlanks(value) != "3") lines_.Fail("CEL text version " + std::string(value) + " is not 3");
         seen = true;
       }
     });
@@ -154,8 +148,8 @@ class TextCel {
     std::int64_t cols = 0, rows = 0;
     KeyValues([&](std::string_view key, std::string_view value, std::string_view whole) {
       cel_.header.append(whole).push_back('\n');
-      if (key == "Cols" && !ParseInt(Trimmed(value), cols)) lines_.Fail("Cols is not a whole number");
-      if (key == "Rows" && !ParseInt(Trimmed(value), rows)) lines_.Fail("Rows is not a whole number");
+      if (key == "Cols" && !ParseInt(TrimBlanks(value), cols)) lines_.Fail("Cols is not a whole number");
+      if (key == "Rows" && !ParseInt(TrimBlanks(value), rows)) lines_.Fail("Rows is not a whole number");
       if (key == "Algorithm") cel_.algorithm = std::string(value);
       if (key == "AlgorithmParameters") cel_.parameters = std::string(value);
     });
@@ -170,7 +164,7 @@ class TextCel {
     for (int i = 0; i < 2; ++i) {
       if (!Next(line)) lines_.Fail("the file ends before a section's NumberCells and CellHeader");
       if (StartsWith(line, "NumberCells=")) {
-        if (!ParseInt(Trimmed(line.substr(12)), count) || count < 0) {
+        if (!ParseInt(TrimBlanks(line.substr(12)), count) || count < 0) {
           lines_.Fail("NumberCells is not a whole number");
         }
       } else if (!StartsWith(line, "CellHeader=")) {

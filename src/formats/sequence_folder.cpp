@@ -14,16 +14,6 @@
 
 namespace korvan::formats {
 
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-}  // namespace
-
 std::string InFolder(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
@@ -34,7 +24,7 @@ std::vector<std::string> ReadChromosomeNames(const std::string& path) {
   std::vector<std::string> names;
   std::string_view line;
   while (lines.Next(line)) {
-    const auto name = Trimmed(line);
+    const auto name = TrimBlanks(line);
     if (name.empty()) continue;
     if (name.find('/') != std::string_view::npos || name == "." || name == "..") {
       lines.Fail("\"" + std::string(name) + "\" cannot name a chromosome file");
@@ -54,7 +44,7 @@ std::vector<Chromosome> ReadChromosomes(const std::string& listPath, const std::
   std::vector<Chromosome> chromosomes;
   std::string_view line;
   while (lines.Next(line)) {
-    const auto text = Trimmed(line);
+    const auto text = TrimBlanks(line);
     if (text.empty()) continue;
     std::int64_t length = 0;
     if (!ParseInt(text, length) || length < 0) lines.Fail("a length must be a whole number of 0 or more");
